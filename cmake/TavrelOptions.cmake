@@ -1,0 +1,32 @@
+# Flags every target of the project carries: link `tavrel_options`.
+add_library(tavrel_options INTERFACE)
+target_compile_options(tavrel_options INTERFACE
+  -Wall -Wextra
+  # Narrow literals reach the program in the Windows ANSI code page (GBK).
+  -finput-charset=UTF-8 -fexec-charset=GBK
+)
+if(TAVREL_SANITIZE)
+  target_compile_options(tavrel_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  target_link_options(tavrel_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Adds each listed folder that holds a CMakeLists.txt.
+function(tavrel_add_subdirectories)
+  foreach(dir IN LISTS ARGN)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
+
+# tavrel_add_test(NAME name SOURCES ... LIBS ...): one GoogleTest executable
+# registered with CTest, run from the build's bin folder.
+function(tavrel_add_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE tavrel_options ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  gtest_discover_tests(${T_NAME}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
