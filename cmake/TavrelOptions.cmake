@@ -30,3 +30,15 @@ function(tavrel_add_test)
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# tavrel_glob_sources(VAR dir...): the .cpp files of the given folders, re-globbed
+# on every build so that new files are picked up without editing a list.
+function(tavrel_glob_sources var)
+  set(result)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(APPEND result ${found})
+  endforeach()
+  list(SORT result)
+  set(${var} ${result} PARENT_SCOPE)
+endfunction()
