@@ -1,0 +1,142 @@
+#include "crash/CrashReport.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+struct TempDir
+{
+    fs::path path;
+    TempDir()
+    {
+        char tmpl[] = "/tmp/tavrel-crash-XXXXXX";
+        path = ::mkdtemp(tmpl);
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+CR_INSTALL_INFOA makeInfo(const std::string& dir, const char* password)
+{
+    CR_INSTALL_INFOA info{};
+    info.cb = sizeof(info);
+    info.pszEmailTo = "ops@example.invalid";
+    info.pszSmtpProxy = "mail.example.invalid";
+    info.pszSmtpLogin = "ops@example.invalid";
+    info.pszSmtpPassword = password;
+    info.pszErrorReportSaveDir = dir.c_str();
+    info.uPriorities[CR_TRANSPORT_HTTP] = 3;
+    info.uPriorities[CR_TRANSPORT_SMTP] = 2;
+    info.uPriorities[CR_TRANSPORT_MAPI] = 1;
+    info.dwFlags = CR_INST_ALL_HANDLERS | CR_INST_NO_GUI;
+    return info;
+}
+
+std::string readAllReports(const fs::path& dir)
+{
+    std::string all;
+    for (const auto& entry : fs::directory_iterator(dir))
+    {
+        std::ifstream in(entry.path());
+        std::stringstream ss;
+        ss << in.rdbuf();
+        all += entry.path().filename().string() + "\n" + ss.str();
+    }
+    return all;
+}
+
+void dummyHandler(int) {}
+
+} // namespace
+
+TEST(CrashReport, FatalSignalSavesReportWithoutPasswordAndStillKills)
+{
+    TempDir dir;
+    const std::string saveDir = dir.path.string() + "/";
+    // Forked, not re-executed: the child must see this test's folder.
+    ::testing::FLAGS_gtest_death_test_style = "fast";
+    EXPECT_EXIT(
+        {
+            CR_INSTALL_INFOA info = makeInfo(saveDir, "s3cret-word");
+            if (crashInstallA(&info) != 0)
+                _exit(3);
+            ::raise(SIGSEGV);
+            _exit(4);
+        },
+        ::testing::KilledBySignal(SIGSEGV), "");
+
+    std::string reports = readAllReports(dir.path);
+    EXPECT_NE(reports.find("crash-"), std::string::npos);
+    EXPECT_NE(reports.find("signal: SIGSEGV"), std::string::npos);
+    EXPECT_NE(reports.find("backtrace:"), std::string::npos);
+    EXPECT_EQ(reports.find("s3cret-word"), std::string::npos);
+}
+
+TEST(CrashReport, UninstallRestoresPreviousHandlers)
+{
+    struct sigaction mine{}, seen{};
+    mine.sa_handler = dummyHandler;
+    sigemptyset(&mine.sa_mask);
+    struct sigaction saved{};
+    ASSERT_EQ(::sigaction(SIGFPE, &mine, &saved), 0);
+
+    TempDir dir;
+    const std::string folder = dir.path.string();
+    CR_INSTALL_INFOA info = makeInfo(folder, "");
+    ASSERT_EQ(crashInstallA(&info), 0);
+    EXPECT_TRUE(crashIsInstalled());
+    EXPECT_EQ(crashSaveFolder(), dir.path.string());
+    ::sigaction(SIGFPE, nullptr, &seen);
+    EXPECT_NE(seen.sa_handler, dummyHandler);
+
+    EXPECT_EQ(crashUninstall(), 0);
+    EXPECT_FALSE(crashIsInstalled());
+    ::sigaction(SIGFPE, nullptr, &seen);
+    EXPECT_EQ(seen.sa_handler, dummyHandler);
+    EXPECT_EQ(crashUninstall(), 1);
+    ::sigaction(SIGFPE, &saved, nullptr);
+}
+
+TEST(CrashReport, UnusableRecordsAreRefused)
+{
+    CR_INSTALL_INFOA info = makeInfo("/tmp", "");
+    CR_INSTALL_INFOA wrongSize = info;
+    wrongSize.cb = 104 + 1;
+    CR_INSTALL_INFOA noFolder = info;
+    noFolder.pszErrorReportSaveDir = "";
+    CR_INSTALL_INFOA noHandlers = info;
+    noHandlers.dwFlags = CR_INST_NO_GUI;
+    const CR_INSTALL_INFOA* bads[] = {nullptr, &wrongSize, &noFolder, &noHandlers};
+    for (const CR_INSTALL_INFOA* bad : bads)
+    {
+        EXPECT_EQ(crashInstallA(bad), -1);
+        EXPECT_FALSE(crashIsInstalled());
+    }
+}
+
+TEST(CrashReport, MailSettingsComeFromFileAndEnvironmentWins)
+{
+    TempDir dir;
+    fs::path conf = dir.path / "crash.conf";
+    std::ofstream(conf) << "# deployment\nmail_to = a@example.invalid\nsmtp_host=smtp.example.invalid\nsmtp_password = from-file\n";
+    ::setenv("TAVREL_CRASH_CONFIG", conf.c_str(), 1);
+    ::unsetenv("TAVREL_CRASH_MAIL_TO");
+    ::unsetenv("TAVREL_CRASH_SMTP_HOST");
+    ::setenv("TAVREL_CRASH_SMTP_PASSWORD", "from-env", 1);
+    CrashMailSettings s = crashLoadMailSettings();
+    ::unsetenv("TAVREL_CRASH_CONFIG");
+    ::unsetenv("TAVREL_CRASH_SMTP_PASSWORD");
+    EXPECT_EQ(s.strMailTo, "a@example.invalid");
+    EXPECT_EQ(s.strSmtpHost, "smtp.example.invalid");
+    EXPECT_EQ(s.strSmtpPassword, "from-env");
+}
