@@ -1,0 +1,23 @@
+// Current directory and directory calls. Paths are '/'-separated bytes; no separator
+// translation is done, because a GBK trail byte may be 0x5C ('\').
+#pragma once
+
+#include <string>
+
+#include "win/WinTypes.h"
+
+namespace win {
+// Windows semantics: with room, copies the path and returns its length without the
+// terminator; without room, returns the size needed including it; 0 on failure.
+DWORD GetCurrentDirectory(DWORD bufferLength, LPSTR buffer);
+std::string GetCurrentDirectoryString();
+BOOL SetCurrentDirectory(LPCSTR path);
+// True for an existing directory (a trailing '/' is allowed).
+BOOL PathIsDirectory(LPCSTR path);
+BOOL PathFileExists(LPCSTR path);
+// Creates one directory (mode 0777 less the umask). False when it exists or fails,
+// with GetLastError() ERROR_ALREADY_EXISTS or ERROR_PATH_NOT_FOUND / ERROR_ACCESS_DENIED.
+BOOL CreateDirectory(LPCSTR path, void* securityAttributes);
+// Creates every missing directory along the path.
+bool CreateDirectories(const std::string& path);
+}  // namespace win
