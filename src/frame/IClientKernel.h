@@ -1,0 +1,98 @@
+// The client kernel's interfaces, the channel service's interface and the two
+// module helpers that create them across module boundaries.
+#pragma once
+
+#include "common/PlazaProtocol.h"
+#include "common/UserData.h"
+#include "templates/TempldateHelper.h"
+#include "templates/UnknownEx.h"
+#include "win/WinTypes.h"
+
+// Receiver of the channel service's messages: the kernel's channel-sink face.
+class IChannelMessageSink : public IUnknownEx {
+public:
+    // One plaza message; pData is valid only during the call. True = taken.
+    virtual bool OnChannelMessage(const tagChannelHead* pHead, const void* pData, WORD wDataSize, HWND hWndSource) = 0;
+};
+
+// The plaza link, created from "ChannelModuleD.dll". Messages reach the sink on
+// the thread that pumps the waitable registry (the host's main loop), one at a
+// time, in arrival order. The slots between the kernel's operations carry the
+// link's state and counters.
+class IChannelService : public IUnknownEx {
+public:
+    virtual bool IsChannelConnected() = 0;
+    // The receiver must answer IChannelMessageSink; true when accepted.
+    virtual bool SetChannelMessageSink(IUnknownEx* pIUnknownEx) = 0;
+    // Datagrams refused as malformed (too short, too long, unknown framing).
+    virtual DWORD GetDroppedCount() = 0;
+    virtual DWORD GetDeliveredCount() = 0;
+    virtual HWND GetPeerHandle() = 0;
+    // Connects to the plaza whose channel id is hWndPeer. bWaitPlaza: wait up to
+    // two seconds for a plaza that is still setting up its socket; false makes
+    // one attempt. Only a plaza of the same user is accepted.
+    virtual bool ConnectChannel(HWND hWndPeer, bool bWaitPlaza) = 0;
+    // bNotifyPlaza: send the plaza a farewell before closing, so that it can tell
+    // a deliberate close from a crash (false when the plaza asked for the close).
+    // bRoomClosed: the farewell says the game server closed the room, not the
+    // player. Afterwards nothing is delivered and every send fails.
+    virtual bool CloseChannel(bool bNotifyPlaza, bool bRoomClosed) = 0;
+    virtual bool SendData(WORD wMainCmdID, WORD wSubCmdID, const void* pData, WORD wDataSize) = 0;
+    virtual bool SendData(WORD wMainCmdID, WORD wSubCmdID) = 0;
+};
+
+// The client kernel, as the frame, the game and the director use it.
+class IClientKernel : public IUnknownEx {
+public:
+    // Debug assertion that p is not null; stores nothing.
+    virtual bool CheckParameter(void* p) = 0;
+    // Sink forgotten, window destroyed, block unmapped, channel closed. May be called again.
+    virtual bool CloseClientKernel() = 0;
+    // Starts with the process command line and the frame's sink; "/RoomToken:<name>" names the
+    // plaza's shared block. Without the option the kernel runs without a channel.
+    virtual bool InitClientKernel(LPCTSTR lpszComLine, IUnknownEx* pIUnknownEx) = 0;
+    // False only for a local user who is playing.
+    virtual bool IsUserFree() = 0;
+    virtual bool IsLookonMode() = 0;
+    virtual bool IsAllowLookon() = 0;
+    virtual const tagServerAttribute* GetServerAttribute() = 0;
+    virtual bool GetAllowLookonOption() = 0;
+    // dwUserID 0 sets the local user's own option (and writes it to the profile).
+    virtual bool AllowUserLookon(DWORD dwUserID, bool bAllowLookon) = 0;
+    virtual BYTE GetGameStatus() = 0;
+    virtual void SetGameStatus(BYTE cbGameStatus) = 0;
+    virtual WORD GetMeChairID() = 0;
+    virtual tagUserData* GetMeUserData() = 0;
+    virtual tagUserData* GetUserData(WORD wChairID) = 0;
+    virtual bool InsertSystemMessage(LPCTSTR pszString, WORD wType) = 0;
+    // A game-server packet of at most 8176 data bytes, relayed as channel message 1/1.
+    virtual bool SendSocketData(WORD wMainCmdID, WORD wSubCmdID, void* pData, WORD wDataSize) = 0;
+    virtual bool SendSocketData(WORD wMainCmdID, WORD wSubCmdID) = 0;
+    // A message to the plaza itself, unchanged.
+    virtual bool SendProcessData(WORD wMainCmdID, WORD wSubCmdID, void* pData, WORD wDataSize) = 0;
+    virtual bool SendProcessData(WORD wMainCmdID, WORD wSubCmdID) = 0;
+    virtual bool SendUserReady(void* pData, WORD wDataSize) = 0;
+    // At most 127 bytes of text are sent, cut on a character boundary.
+    virtual bool SendChatMessage(DWORD dwTargetUserID, LPCTSTR pszChatMessage, DWORD crFontColor) = 0;
+    virtual WORD GetTimeChairID() = 0;
+    // No game clock in this kernel: both do nothing and return false.
+    virtual bool SetGameTimer(WORD wChairID = 0, UINT nTimerID = 0, UINT nElapse = 0) = 0;
+    virtual bool KillGameTimer(UINT nTimerID) = 0;
+    virtual tagUserData* SearchUserItem(DWORD dwUserID) = 0;
+    virtual tagUserData* EnumLookonUser(WORD wIndex) = 0;
+};
+
+// The kernel from the library's own module.
+class CClientKernelHelper : public CTempldateHelper<IClientKernel> {
+public:
+    CClientKernelHelper()
+        : CTempldateHelper<IClientKernel>(IID_IClientKernel, VER_IClientKernel, "TavrelD.dll", "CreateClientKernel") {}
+};
+
+// The plaza link from the channel module.
+class CChannelServiceHelper : public CTempldateHelper<IChannelService> {
+public:
+    CChannelServiceHelper()
+        : CTempldateHelper<IChannelService>(IID_IChannelService, VER_IChannelService, "ChannelModuleD.dll",
+                                            "CreateChannelService") {}
+};
