@@ -1,0 +1,480 @@
+#include "widgets/Tools.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <vector>
+
+#include <tinyxml.h>
+
+#include "commonservice/CommonService.h"
+#include "win/CodePage.h"
+#include "win/Debug.h"
+
+ZEMTools* ZEMTools::sm_pSharedTool = nullptr;
+
+ZEMTools::ZEMTools() = default;
+
+ZEMTools::~ZEMTools()
+{
+    if (sm_pSharedTool == this)
+        sm_pSharedTool = nullptr;
+}
+
+ZEMTools* ZEMTools::getInstance()
+{
+    if (!sm_pSharedTool)
+        sm_pSharedTool = new ZEMTools();
+    return sm_pSharedTool;
+}
+
+// ---------------------------------------------------------------- text
+
+char* ZEMTools::MBCS2Utf8(const char* text, unsigned long* length)
+{
+    if (!text)
+        return nullptr;
+    int wideUnits = win::MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    std::vector<wchar_t> wide(static_cast<std::size_t>(wideUnits > 0 ? wideUnits : 1), L'\0');
+    if (wideUnits > 0)
+        win::MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), wideUnits);
+    int bytes = win::WideCharToMultiByte(CP_UTF8, 0, wide.data(), -1, nullptr, 0, nullptr, nullptr);
+    if (wideUnits <= 0 || bytes <= 0) {
+        // Bad bytes become U+FFFD, so this is reached only when the
+        // conversion itself is missing.
+        TRACE("MBCS2Utf8: conversion failed (error %u)\n", static_cast<unsigned>(win::GetLastError()));
+        return nullptr;
+    }
+    char* utf8 = new char[static_cast<std::size_t>(bytes)];
+    win::WideCharToMultiByte(CP_UTF8, 0, wide.data(), -1, utf8, bytes, nullptr, nullptr);
+    if (length)
+        *length = static_cast<unsigned long>(bytes);
+    return utf8;
+}
+
+std::string ZEMTools::WideByte2UTF8(const wchar_t* text)
+{
+    if (!text)
+        return std::string();
+    int units = static_cast<int>(std::wcslen(text));
+    int bytes = win::WideCharToMultiByte(CP_UTF8, 0, text, units, nullptr, 0, nullptr, nullptr);
+    if (bytes <= 0)
+        return std::string();
+    std::string utf8(static_cast<std::size_t>(bytes), '\0');
+    int written = win::WideCharToMultiByte(CP_UTF8, 0, text, units, &utf8[0], bytes, nullptr, nullptr);
+    if (written != bytes)
+        return std::string();
+    return utf8;
+}
+
+std::string ZEMTools::WideByte2UTF8_c(const char* text)
+{
+    if (!text)
+        return std::string();
+    // The last of the 260 units stays zero, so a text needing all of them
+    // does not fit: the conversion refuses it and the result is empty.
+    wchar_t wide[260] = {};
+    int units = win::MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(std::strlen(text)), wide, 259);
+    if (units <= 0)
+        return std::string();
+    return WideByte2UTF8(wide);
+}
+
+std::wstring ZEMTools::AnsiToUnicode(const char* text)
+{
+    if (!text)
+        return std::wstring();
+    int units = win::MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    if (units <= 0)
+        return std::wstring();
+    std::wstring wide(static_cast<std::size_t>(units), L'\0');
+    int written = win::MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], units);
+    if (written != units)
+        return std::wstring();
+    return wide;
+}
+
+// ---------------------------------------------------------------- numbers
+
+int ZEMTools::ConvertStrHex(const char* text)
+{
+    if (!text)
+        return 0;
+    while (*text == '0')
+        ++text;
+    std::uint32_t value = 0;
+    for (; *text; ++text) {
+        char c = *text;
+        std::uint32_t digit;
+        if (c >= '0' && c <= '9')
+            digit = static_cast<std::uint32_t>(c - '0');
+        else if (c >= 'A' && c <= 'F')
+            digit = static_cast<std::uint32_t>(c - 'A' + 10);
+        else if (c >= 'a' && c <= 'f')
+            digit = static_cast<std::uint32_t>(c - 'a' + 10);
+        else
+            break;
+        value = value * 16 + digit;
+    }
+    return static_cast<int>(value);
+}
+
+namespace {
+
+// The runtime's integer-to-text in a radix from 2 to 36: lowercase digits, a
+// minus sign in radix 10 only, the unsigned 32-bit form otherwise. Another
+// radix gives no digits.
+std::string IntToText(std::int32_t value, int radix)
+{
+    if (radix < 2 || radix > 36)
+        return std::string();
+    bool negative = radix == 10 && value < 0;
+    std::uint32_t magnitude = negative ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    char digits[40];
+    int count = 0;
+    do {
+        digits[count++] = "0123456789abcdefghijklmnopqrstuvwxyz"[magnitude % static_cast<std::uint32_t>(radix)];
+        magnitude /= static_cast<std::uint32_t>(radix);
+    } while (magnitude);
+    std::string text = negative ? "-" : "";
+    while (count)
+        text += digits[--count];
+    return text;
+}
+
+template <typename T>
+CStringA ArrayToStr(const T* array, int count, char* out, int radix, char separator)
+{
+    std::string text;
+    if (!out)
+        return CStringA();
+    for (int i = 0; i < count; ++i) {
+        text += IntToText(static_cast<std::int32_t>(array[i]), radix);
+        text += separator;
+    }
+    std::memcpy(out, text.c_str(), text.size() + 1);
+    return CStringA(text);
+}
+
+} // namespace
+
+CStringA ZEMTools::lArrayToStr(const LONG* array, int count, char* out, int radix, char separator)
+{
+    return ArrayToStr(array, count, out, radix, separator);
+}
+
+CStringA ZEMTools::iArrayToStr(const int* array, int count, char* out, int radix, char separator)
+{
+    return ArrayToStr(array, count, out, radix, separator);
+}
+
+CStringA ZEMTools::cArrayToStr(const unsigned char* array, int count, char* out, int radix, char separator)
+{
+    return ArrayToStr(array, count, out, radix, separator);
+}
+
+int ZEMTools::StrToArray(const char* text, int* array, int radix, char separator)
+{
+    if (!text || !array)
+        return 0;
+    // Tokens keep their separator; atoi and ConvertStrHex stop at it. No
+    // fixed working buffers: a longer text or token is read whole.
+    int count = 0;
+    std::string token;
+    for (const char* p = text; *p; ++p) {
+        token += *p;
+        if (*p != separator && p[1] != '\0')
+            continue;
+        if (radix == 10)
+            array[count++] = std::atoi(token.c_str());
+        else if (radix == 16)
+            array[count++] = ConvertStrHex(token.c_str());
+        token.clear();
+    }
+    return count;
+}
+
+std::string ZEMTools::getNumEasyTypeW(LONG value)
+{
+    long long v = std::llabs(static_cast<long long>(value));
+    char buffer[100] = {};
+    if (v < 10000) {
+        std::snprintf(buffer, sizeof buffer, "%lld", v);
+        return buffer;
+    }
+    int decimals = 3;
+    if (v % 100 == 0)
+        decimals = 2;
+    if (v % 1000 == 0)
+        decimals = 1;
+    if (v % 10000 == 0)
+        decimals = 0;
+    std::snprintf(buffer, sizeof buffer, "%.*f万", decimals, static_cast<double>(v) / 10000.0);
+    return buffer;
+}
+
+std::string ZEMTools::getNumEasyTypeK(LONG value)
+{
+    long long v = std::llabs(static_cast<long long>(value));
+    char buffer[100] = {};
+    int decimals = 0;
+    if (v < 1000) {
+        std::snprintf(buffer, sizeof buffer, "%lld", v);
+    } else if (v < 10000) {
+        if (v % 10 == 0)
+            decimals = 2;
+        if (v % 100 == 0)
+            decimals = 1;
+        if (v % 1000 == 0)
+            decimals = 0;
+        std::snprintf(buffer, sizeof buffer, "%.*fk", decimals, static_cast<double>(v) / 1000.0);
+    } else {
+        if (v % 10 == 0)
+            decimals = 3;
+        if (v % 100 == 0)
+            decimals = 2;
+        if (v % 1000 == 0)
+            decimals = 1;
+        if (v % 10000 == 0)
+            decimals = 0;
+        std::snprintf(buffer, sizeof buffer, "%.*fw", decimals, static_cast<double>(v) / 10000.0);
+    }
+    return buffer;
+}
+
+// ---------------------------------------------------------------- lists
+
+namespace {
+
+int IntAttribute(const TiXmlElement* row, const char* name)
+{
+    const char* value = row->Attribute(name);
+    return value ? std::atoi(value) : 0;
+}
+
+float FloatAttribute(const TiXmlElement* row, const char* name)
+{
+    const char* value = row->Attribute(name);
+    return value ? static_cast<float>(std::atof(value)) : 0.0f;
+}
+
+std::string RawAttribute(const TiXmlElement* row, const char* name)
+{
+    const char* value = row->Attribute(name);
+    return value ? std::string(value) : std::string();
+}
+
+// Every child element of the root is a row, whatever its name. A document
+// without the named root has no rows.
+template <typename Fn>
+void ForEachRow(const TiXmlDocument& document, const char* root, Fn fn)
+{
+    const TiXmlElement* rows = document.FirstChildElement(root);
+    if (!rows)
+        return;
+    for (const TiXmlElement* row = rows->FirstChildElement(); row; row = row->NextSiblingElement())
+        fn(row);
+}
+
+bool LoadList(TiXmlDocument& document, const char* path)
+{
+    return document.LoadFile(path, TIXML_DEFAULT_ENCODING);
+}
+
+// The ".zem" form through the common service, else the ".xml" form.
+bool LoadPlazaList(TiXmlDocument& document, const char* zemPath, const char* xmlPath)
+{
+    const char* text = CCommonService::GetListXml(zemPath);
+    if (text && *text) {
+        // Whatever the parser managed to read counts.
+        document.Parse(text, nullptr, TIXML_DEFAULT_ENCODING);
+        return true;
+    }
+    return LoadList(document, xmlPath);
+}
+
+} // namespace
+
+char* ZEMTools::KeepText(const char* attribute)
+{
+    char* text = MBCS2Utf8(attribute, nullptr);
+    if (text)
+        m_Texts.emplace_back(text);
+    return text;
+}
+
+std::map<unsigned long, tagQuickChat>* ZEMTools::GetQuickChatList()
+{
+    if (!m_QuickChatList.empty())
+        return &m_QuickChatList;
+    TiXmlDocument document;
+    if (!LoadList(document, "GameCommon/Chat/QuickChat.xml"))
+        return nullptr;
+    ForEachRow(document, "QuickChats", [this](const TiXmlElement* row) {
+        if (IntAttribute(row, "iState") != 1)
+            return;
+        tagQuickChat record;
+        record.iState = 1;
+        record.id = IntAttribute(row, "id");
+        unsigned long key = static_cast<unsigned long>(record.id);
+        if (m_QuickChatList.count(key))
+            return; // the first row of an id stays
+        record.szText = KeepText(row->Attribute("szText"));
+        m_QuickChatList.emplace(key, record);
+    });
+    return &m_QuickChatList;
+}
+
+std::map<unsigned long, tagExpreesion>* ZEMTools::GetExpreesionList()
+{
+    if (!m_ExpreesionList.empty())
+        return &m_ExpreesionList;
+    TiXmlDocument document;
+    if (!LoadList(document, "GameCommon/Chat/Expression.xml"))
+        return nullptr;
+    ForEachRow(document, "Expressions", [this](const TiXmlElement* row) {
+        if (IntAttribute(row, "iState") != 1)
+            return;
+        tagExpreesion record;
+        record.iState = 1;
+        record.id = IntAttribute(row, "id");
+        unsigned long key = static_cast<unsigned long>(record.id);
+        if (m_ExpreesionList.count(key))
+            return;
+        record.xCount = IntAttribute(row, "xCount");
+        record.yCount = IntAttribute(row, "yCount");
+        record.sumCount = IntAttribute(row, "sumCount");
+        record.repeat = IntAttribute(row, "repeat");
+        record.dely = FloatAttribute(row, "dely");
+        record.pic = KeepText(row->Attribute("pic"));
+        record.smalPic = KeepText(row->Attribute("smalPic"));
+        m_ExpreesionList.emplace(key, record);
+    });
+    return &m_ExpreesionList;
+}
+
+std::map<unsigned long, tagFunyExpreesion>* ZEMTools::GetFunyExpressionList()
+{
+    if (!m_FunyExpressionList.empty())
+        return &m_FunyExpressionList;
+    TiXmlDocument document;
+    if (!LoadList(document, "GameCommon/Chat/FunnyExpression.xml"))
+        return nullptr;
+    ForEachRow(document, "FunnyExpressions", [this](const TiXmlElement* row) {
+        if (IntAttribute(row, "iState") != 1)
+            return;
+        tagFunyExpreesion record;
+        record.iState = 1;
+        record.id = IntAttribute(row, "id");
+        unsigned long key = static_cast<unsigned long>(record.id);
+        if (m_FunyExpressionList.count(key))
+            return;
+        record.flyTime = IntAttribute(row, "flyTime");
+        record.flyAction = IntAttribute(row, "flyAction");
+        record.flyAngleSpeed = IntAttribute(row, "flyAngleSpeed");
+        record.xCount = IntAttribute(row, "xCount");
+        record.yCount = IntAttribute(row, "yCount");
+        record.sumCount = IntAttribute(row, "sumCount");
+        record.repeat = IntAttribute(row, "repeat");
+        record.dely = FloatAttribute(row, "dely");
+        record.smalPic1 = KeepText(row->Attribute("smalPic1"));
+        record.smalPic2 = KeepText(row->Attribute("smalPic2"));
+        record.picFly = KeepText(row->Attribute("picFly"));
+        record.picAction = KeepText(row->Attribute("picAction"));
+        m_FunyExpressionList.emplace(key, record);
+    });
+    return &m_FunyExpressionList;
+}
+
+std::map<unsigned long, tagfTask>* ZEMTools::GetTaskList()
+{
+    if (!m_TaskList.empty())
+        return &m_TaskList;
+    TiXmlDocument document;
+    if (!LoadList(document, "GameCommon/GameHVPokerTask.xml"))
+        return nullptr;
+    ForEachRow(document, "GameHVPokerTask", [this](const TiXmlElement* row) {
+        tagfTask record;
+        record.iId = IntAttribute(row, "iId");
+        unsigned long key = static_cast<unsigned long>(record.iId);
+        if (m_TaskList.count(key))
+            return;
+        record.szTaskDescription = KeepText(row->Attribute("szTaskDescription"));
+        record.szRewardDesCription = KeepText(row->Attribute("szRewardDesCription"));
+        record.szRewardDesCription2 = KeepText(row->Attribute("szRewardDesCription2"));
+        record.iCoinCount = IntAttribute(row, "iCoinCount");
+        record.iStatue = IntAttribute(row, "iStatue");
+        m_TaskList.emplace(key, record);
+    });
+    return &m_TaskList;
+}
+
+CGoodInfo* ZEMTools::GetGoodInfo(unsigned long id)
+{
+    if (m_GoodsList.empty()) {
+        TiXmlDocument document;
+        if (!LoadList(document, "Common/Bag/GameGoods.xml"))
+            return nullptr;
+        ForEachRow(document, "rows", [this](const TiXmlElement* row) {
+            CGoodInfo record;
+            record.id = static_cast<WORD>(IntAttribute(row, "id") & 0xFFFF);
+            record.GoodsPicture = KeepText(row->Attribute("GoodsPicture"));
+            record.name = KeepText(row->Attribute("name"));
+            m_GoodsList[record.id] = record; // a later row replaces an earlier one
+        });
+    }
+    // An unknown id gets an empty record, which also marks the list as read.
+    return &m_GoodsList[id];
+}
+
+std::vector<tagHVVUNO_GameKind>* ZEMTools::GetHVVUNOGameKindList()
+{
+    if (!m_HVVUNOGameKindList.empty())
+        return &m_HVVUNOGameKindList;
+    TiXmlDocument document;
+    if (LoadPlazaList(document, "GamePlaza/Frame/VUNO/Kind.zem", "GamePlaza/Frame/VUNO/Kind.xml")) {
+        ForEachRow(document, "rows", [this](const TiXmlElement* row) {
+            tagHVVUNO_GameKind record;
+            record.SortID = IntAttribute(row, "SortID");
+            record.KindID = IntAttribute(row, "KindID");
+            record.KindName = RawAttribute(row, "KindName");
+            m_HVVUNOGameKindList.push_back(record);
+        });
+    }
+    return &m_HVVUNOGameKindList;
+}
+
+std::vector<tagHVVUNO_KeyWord>* ZEMTools::GetHVVUNOKeyWordList()
+{
+    if (!m_HVVUNOKeyWordList.empty())
+        return &m_HVVUNOKeyWordList;
+    TiXmlDocument document;
+    if (LoadPlazaList(document, "GamePlaza/Frame/VUNO/KeyWord.zem", "GamePlaza/Frame/VUNO/KeyWord.xml")) {
+        ForEachRow(document, "rows", [this](const TiXmlElement* row) {
+            tagHVVUNO_KeyWord record;
+            record.word = RawAttribute(row, "word");
+            m_HVVUNOKeyWordList.push_back(record);
+        });
+    }
+    return &m_HVVUNOKeyWordList;
+}
+
+std::vector<tagHVVUNO_Server>* ZEMTools::GetHVVUNOServerList()
+{
+    if (!m_HVVUNOServerList.empty())
+        return &m_HVVUNOServerList;
+    TiXmlDocument document;
+    if (LoadPlazaList(document, "GamePlaza/Frame/VUNO/Server.zem", "GamePlaza/Frame/VUNO/Server.xml")) {
+        ForEachRow(document, "rows", [this](const TiXmlElement* row) {
+            tagHVVUNO_Server record;
+            record.SortID = IntAttribute(row, "SortID");
+            record.KindID = IntAttribute(row, "KindID");
+            record.ServerID = IntAttribute(row, "ServerID");
+            record.ServerName = RawAttribute(row, "ServerName");
+            m_HVVUNOServerList.push_back(record);
+        });
+    }
+    return &m_HVVUNOServerList;
+}
