@@ -1,35 +1,23 @@
 #include "win/Display.h"
 
+#include <atomic>
+
+namespace win {
 namespace {
 
-// Linux gives a program no say over the display's depth: report 32 bits and
-// refuse a change, so that the frame's depth step does nothing.
-class DefaultDisplay : public win::DisplayBackend {
+class FixedDisplay : public DisplayBackend {
 public:
     int GetBitsPerPixel() override { return 32; }
     bool SetBitsPerPixel(int bitsPerPixel) override { return bitsPerPixel == 32; }
 };
 
-DefaultDisplay g_defaultDisplay;
-win::DisplayBackend* g_display = &g_defaultDisplay;
+FixedDisplay g_fixedDisplay;
+std::atomic<DisplayBackend*> g_display{&g_fixedDisplay};
 
 }  // namespace
 
-namespace win {
-
-void SetDisplayBackend(DisplayBackend* backend)
-{
-    g_display = backend != nullptr ? backend : &g_defaultDisplay;
-}
-
-int GetDisplayBitsPerPixel()
-{
-    return g_display->GetBitsPerPixel();
-}
-
-bool ChangeDisplayBitsPerPixel(int bitsPerPixel)
-{
-    return g_display->SetBitsPerPixel(bitsPerPixel);
-}
+void SetDisplayBackend(DisplayBackend* backend) { g_display.store(backend ? backend : &g_fixedDisplay); }
+int GetDisplayBitsPerPixel() { return g_display.load()->GetBitsPerPixel(); }
+bool ChangeDisplayBitsPerPixel(int bitsPerPixel) { return g_display.load()->SetBitsPerPixel(bitsPerPixel); }
 
 }  // namespace win

@@ -83,7 +83,7 @@ struct ChatMessageView {
     DWORD dwChatColor;
     DWORD dwSendUserID;
     DWORD dwTargetUserID;
-    const char* pszText;  // inside the message; wChatLength bytes
+    std::string text;     // up to its terminator, never past the message
 };
 // False below 16 bytes or when size differs from 16 + wChatLength.
 bool ReadChatMessage(const void* pData, std::size_t size, ChatMessageView& out);
@@ -92,6 +92,7 @@ bool ReadChatMessage(const void* pData, std::size_t size, ChatMessageView& out);
 // the wMessageLength bytes at offset 4 with the last one taken as zero (a length of 0
 // gives an empty text), so it always ends inside the message.
 bool ReadSystemMessage(const void* pData, std::size_t size, WORD& wMessageType, std::string& text);
+// As a server would send it; a text longer than a packet can carry is cut.
 std::vector<BYTE> BuildSystemMessage(WORD wMessageType, const char* pszText);
 
 }  // namespace proto

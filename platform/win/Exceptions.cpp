@@ -1,0 +1,4 @@
+#include "win/Exceptions.h"
+
+void AfxThrowInvalidArgException() { throw CInvalidArgException(); }
+void AfxThrowMemoryException() { throw CMemoryException(); }

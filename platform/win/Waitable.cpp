@@ -1,0 +1,85 @@
+#include "win/Waitable.h"
+
+#include <poll.h>
+
+#include <cerrno>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "win/Debug.h"
+
+namespace win {
+namespace {
+
+// Each registration is its own object, so a pump can tell a call-back that was removed
+// or replaced while an earlier one of the same round ran.
+struct Registration {
+    WaitableCallback callback;
+};
+
+std::map<int, std::shared_ptr<Registration>>& Registry() {
+    static std::map<int, std::shared_ptr<Registration>> registry;
+    return registry;
+}
+
+bool g_pumping = false;
+
+class PumpingScope {
+public:
+    PumpingScope() { g_pumping = true; }
+    ~PumpingScope() { g_pumping = false; }
+};
+
+}  // namespace
+
+bool RegisterWaitable(int fd, WaitableCallback callback) {
+    if (fd < 0) return false;
+    auto registration = std::make_shared<Registration>();
+    registration->callback = std::move(callback);
+    Registry()[fd] = std::move(registration);
+    return true;
+}
+
+void UnregisterWaitable(int fd) { Registry().erase(fd); }
+
+bool IsPumpingWaitables() { return g_pumping; }
+
+int PumpWaitables(int timeoutMs) {
+    if (g_pumping) return 0;
+    std::vector<pollfd> fds;
+    std::vector<std::shared_ptr<Registration>> registrations;
+    for (const auto& entry : Registry()) {
+        fds.push_back(pollfd{entry.first, POLLIN, 0});
+        registrations.push_back(entry.second);
+    }
+    int ready;
+    do {
+        ready = poll(fds.empty() ? nullptr : fds.data(), fds.size(), timeoutMs);
+    } while (ready < 0 && errno == EINTR && timeoutMs == 0);
+    if (ready <= 0) return 0;
+
+    PumpingScope scope;
+    int served = 0;
+    for (std::size_t i = 0; i < fds.size(); ++i) {
+        if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) continue;
+        const int fd = fds[i].fd;
+        // Skip call-backs removed or replaced by an earlier one of this round.
+        auto it = Registry().find(fd);
+        if (it == Registry().end() || it->second != registrations[i]) continue;
+        std::shared_ptr<Registration> keep = registrations[i];
+        if (keep->callback) keep->callback(fd);
+        ++served;
+        if ((fds[i].revents & POLLNVAL) != 0) {
+            // A closed descriptor left registered would be reported on every pump.
+            auto again = Registry().find(fd);
+            if (again != Registry().end() && again->second == keep) {
+                TRACE("waitable %d was closed while registered; dropped\n", fd);
+                Registry().erase(again);
+            }
+        }
+    }
+    return served;
+}
+
+}  // namespace win
