@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstdint>
+
+// The byte of a value: truncated toward zero to 32 bits, low eight bits kept.
+// Fades and tints rely on the wrap (a red of 250 tinted by +10 shows 4).
+inline std::uint8_t zemByteOf(float value)
+{
+    return static_cast<std::uint8_t>(static_cast<std::uint32_t>(static_cast<std::int32_t>(value)));
+}

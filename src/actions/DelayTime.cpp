@@ -1,0 +1,179 @@
+#include "actions/DelayTime.h"
+
+#include "actions/CopyHelper.h"
+#include "engine/CCNode.h"
+
+// ---- ZEMDelayTime ----------------------------------------------------------
+
+ZEMDelayTime::ZEMDelayTime() {}
+ZEMDelayTime::~ZEMDelayTime() {}
+
+ZEMDelayTime* ZEMDelayTime::create(float d)
+{
+    ZEMDelayTime* pAction = new ZEMDelayTime();
+    pAction->initWithDuration(d);
+    pAction->autorelease();
+    return pAction;
+}
+
+CCObject* ZEMDelayTime::copyWithZone(CCZone* pZone)
+{
+    ZEMCopyTarget<ZEMDelayTime> c(pZone);
+    ZEMActionInterval::copyWithZone(c.zone());
+    return c.copy();
+}
+
+void ZEMDelayTime::update(float) {}
+
+ZEMActionInterval* ZEMDelayTime::reverse()
+{
+    return ZEMDelayTime::create(m_fDuration);
+}
+
+// ---- ZEMReverseTime --------------------------------------------------------
+
+ZEMReverseTime::ZEMReverseTime() : m_pOther(nullptr) {}
+
+ZEMReverseTime::~ZEMReverseTime()
+{
+    CCSafeRelease(m_pOther);
+}
+
+ZEMReverseTime* ZEMReverseTime::create(CCFiniteTimeAction* pAction)
+{
+    ZEMReverseTime* pRet = new ZEMReverseTime();
+    if (pRet->initWithAction(pAction)) {
+        pRet->autorelease();
+        return pRet;
+    }
+    delete pRet;
+    return nullptr;
+}
+
+bool ZEMReverseTime::initWithAction(CCFiniteTimeAction* pAction)
+{
+    if (!pAction) {
+        return false;
+    }
+    ZEMActionInterval::initWithDuration(pAction->getDuration());
+    if (pAction != m_pOther) {
+        pAction->retain();
+        CCSafeRelease(m_pOther);
+        m_pOther = pAction;
+    }
+    return true;
+}
+
+CCObject* ZEMReverseTime::copyWithZone(CCZone* pZone)
+{
+    ZEMCopyTarget<ZEMReverseTime> c(pZone);
+    ZEMActionInterval::copyWithZone(c.zone());
+    CCObject* pOtherCopy = m_pOther->copy();
+    pOtherCopy->autorelease();
+    c.copy()->initWithAction(static_cast<CCFiniteTimeAction*>(pOtherCopy));
+    return c.copy();
+}
+
+void ZEMReverseTime::startWithTarget(CCNode* pTarget)
+{
+    ZEMActionInterval::startWithTarget(pTarget);
+    m_pOther->startWithTarget(pTarget);
+}
+
+void ZEMReverseTime::stop()
+{
+    m_pOther->stop();
+    CCAction::stop();
+}
+
+void ZEMReverseTime::update(float t)
+{
+    if (m_pOther) {
+        m_pOther->update(1.0f - t);
+    }
+}
+
+ZEMActionInterval* ZEMReverseTime::reverse()
+{
+    // The interval family's signature can only hand back an interval action;
+    // a held action of another family has no forward copy to give here.
+    CCObject* pCopy = m_pOther->copy();
+    pCopy->autorelease();
+    return dynamic_cast<ZEMActionInterval*>(pCopy);
+}
+
+// ---- ZEMTargetedAction -----------------------------------------------------
+
+ZEMTargetedAction::ZEMTargetedAction() : m_pForcedTarget(nullptr), m_pAction(nullptr) {}
+
+ZEMTargetedAction::~ZEMTargetedAction()
+{
+    CCSafeRelease(m_pForcedTarget);
+    CCSafeRelease(m_pAction);
+}
+
+ZEMTargetedAction* ZEMTargetedAction::create(CCNode* pTarget, CCFiniteTimeAction* pAction)
+{
+    ZEMTargetedAction* pRet = new ZEMTargetedAction();
+    if (pRet->initWithTarget(pTarget, pAction)) {
+        pRet->autorelease();
+        return pRet;
+    }
+    delete pRet;
+    return nullptr;
+}
+
+bool ZEMTargetedAction::initWithTarget(CCNode* pTarget, CCFiniteTimeAction* pAction)
+{
+    // Both are used unchecked by every start and update.
+    if (!pTarget || !pAction) {
+        return false;
+    }
+    ZEMActionInterval::initWithDuration(pAction->getDuration());
+    pTarget->retain();
+    m_pForcedTarget = pTarget;
+    pAction->retain();
+    m_pAction = pAction;
+    return true;
+}
+
+CCObject* ZEMTargetedAction::copyWithZone(CCZone* pZone)
+{
+    ZEMCopyTarget<ZEMTargetedAction> c(pZone);
+    ZEMActionInterval::copyWithZone(c.zone());
+    CCObject* pActionCopy = m_pAction->copy();
+    pActionCopy->autorelease();
+    c.copy()->initWithTarget(m_pForcedTarget, static_cast<CCFiniteTimeAction*>(pActionCopy));
+    return c.copy();
+}
+
+void ZEMTargetedAction::startWithTarget(CCNode* pTarget)
+{
+    ZEMActionInterval::startWithTarget(pTarget);
+    m_pAction->startWithTarget(m_pForcedTarget);
+}
+
+void ZEMTargetedAction::stop()
+{
+    m_pAction->stop();
+}
+
+void ZEMTargetedAction::update(float t)
+{
+    m_pAction->update(t);
+}
+
+CCNode* ZEMTargetedAction::getForcedTarget() const
+{
+    return m_pForcedTarget;
+}
+
+void ZEMTargetedAction::setForcedTarget(CCNode* pForcedTarget)
+{
+    if (m_pForcedTarget == pForcedTarget) {
+        return;
+    }
+    CCSafeRetain(pForcedTarget);
+    CCSafeRelease(m_pForcedTarget);
+    m_pForcedTarget = pForcedTarget;
+}
