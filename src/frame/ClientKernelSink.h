@@ -1,0 +1,61 @@
+// The frame's kernel sink: forwards the kernel's events to the frame dialog,
+// keeps the dialog's seat table in step with users entering and leaving, and
+// hands chat lines to the chat board.
+#pragma once
+
+#include "frame/IClientKernelSink.h"
+
+class CGameFrameDlg;
+
+class CClientKernelSink : public IClientKernelSink
+{
+public:
+    explicit CClientKernelSink(CGameFrameDlg* pGameFrameDlg);
+
+    virtual bool IsValid() override;
+    virtual void Release() override;
+    virtual void* QueryInterface(const IID& riid, DWORD dwQueryVer) override;
+
+    virtual HWND GetFrameWnd() override;
+    // Empties the dialog's seat table, then the game's ResetGameFrame.
+    virtual void ResetGameFrame() override;
+    // Left empty: the window stays open.
+    virtual void CloseGameFrame(bool bForce) override;
+    virtual bool IsEnabled() override;
+    virtual bool OnEventSocket(const tagSocketCommand& Command, const void* pData, WORD wDataSize) override;
+    virtual bool OnEventChannel(const tagChannelHead* pHead, const void* pData, WORD wDataSize, HWND hWndSource) override;
+    virtual void OnNetInitFinish() override;
+    virtual void OnGetServerInfoFinish() override;
+    virtual bool OnEventGameScene(BYTE cbGameStatus, bool bLookonUser, const void* pData, WORD wDataSize) override;
+    virtual bool OnUserChatMessage(tagUserData* pSendUserData, tagUserData* pTargetUserData, LPCTSTR pszChatMessage,
+                                   DWORD crColor) override;
+    virtual void OnEventNotify() override;
+    virtual void OnEventLookonChanged(BYTE cbAllowLookon, const void* pData, WORD wDataSize) override;
+    virtual void OnEventUserEnter(tagUserData* pUserData, WORD wChairID, bool bLookonUser) override;
+    virtual void OnEventUserLeave(tagUserData* pUserData, WORD wChairID, bool bLookonUser) override;
+    virtual void OnEventUserScore(tagUserData* pUserData, WORD wChairID, bool bLookonUser) override;
+    virtual void OnEventUserStatus(tagUserData* pUserData, WORD wChairID, bool bLookonUser) override;
+    virtual void OnEventUserAttribute(tagUserData* pUserData, WORD wChairID, bool bLookonUser) override;
+    virtual void OnEventInitProperty(tagPropertyInfo* pPropertyInfo, int nInfoCount) override;
+    virtual void OnEventInitFlower(tagFlowerInfo* pFlowerInfo, int nInfoCount) override;
+    virtual void OnEventFlower(const tagUserData* pSendUserData, const tagUserData* pRecvUserData, UINT uFlowerID,
+                               UINT uFlowerEffectID) override;
+    virtual void OnEventVUNO(WORD wSubCmdID, const void* pData, WORD wDataSize) override;
+    virtual void OnEventUpdateGoods(DWORD dwGoodsID, DWORD dwValue) override;
+    virtual void OnEventSetHeadImage(WORD wSubCmdID, const void* pData, WORD wDataSize) override;
+
+    virtual ~CClientKernelSink();
+
+    // True while a call of the kernel into any sink is running: the kernel's
+    // dispatch is then on the stack, and must not be freed under it.
+    static bool IsDispatching();
+
+    // The display colour of a chat colour word: red bits 24-31, green 16-23,
+    // blue 8-15; bits 0-7 are not used.
+    static void ChatColour(DWORD crColor, BYTE& cbRed, BYTE& cbGreen, BYTE& cbBlue);
+    // "匿名玩家" in the anonymous room (kind 1012, mode 86), else the sender's name.
+    static const char* ChatSpeaker(const tagServerAttribute* pAttribute, const tagUserData* pSendUserData);
+
+private:
+    CGameFrameDlg* m_pGameFrameDlg;
+};

@@ -1,0 +1,322 @@
+#include "frame/GameFrameDlg.h"
+
+#include <cstring>
+
+#include "engine/Engine.h"
+#include "frame/ClientKernelSink.h"
+#include "frame/FrameTools.h"
+#include "frame/NetWork.h"
+#include "win/Debug.h"
+#include "widgets/Director.h"
+
+namespace
+{
+// What the room queries give while no kernel is held.
+const tagServerAttribute kNoRoom = {};
+
+void putWord(BYTE* p, WORD v)
+{
+    p[0] = static_cast<BYTE>(v & 0xFF);
+    p[1] = static_cast<BYTE>(v >> 8);
+}
+
+void putDword(BYTE* p, DWORD v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<BYTE>((v >> (8 * i)) & 0xFF);
+}
+
+DWORD getDword(const BYTE* p)
+{
+    return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
+           (static_cast<DWORD>(p[3]) << 24);
+}
+} // namespace
+
+CGameFrameDlg::CGameFrameDlg()
+    : m_pNetWork(nullptr),
+      m_pKernelSink(nullptr),
+      m_pUserInfo(),
+      m_bLookonUser(false),
+      m_bExtraFlag(false),
+      m_hFrameWnd(nullptr),
+      m_pSoundDevice(nullptr)
+{
+    m_pKernelSink = new CClientKernelSink(this);
+    CTools::s_pGameFrameDlg = this;
+}
+
+CGameFrameDlg::~CGameFrameDlg()
+{
+    if (m_pKernelSink != nullptr)
+    {
+        delete m_pKernelSink;
+        m_pKernelSink = nullptr;
+    }
+    if (CTools::s_pGameFrameDlg == this)
+        CTools::s_pGameFrameDlg = nullptr;
+}
+
+IClientKernel* CGameFrameDlg::kernel()
+{
+    return m_pNetWork != nullptr ? m_pNetWork->m_ClientKernelHelper.GetInterface() : nullptr;
+}
+
+void CGameFrameDlg::OnInteraction(BYTE cbType, BYTE cbKind, BYTE, DWORD dwChair, DWORD)
+{
+    if (cbType != 1 || (cbKind != 0 && cbKind != 1))
+        return;
+    // The chat panel plays the interaction at the sender's view seat; this
+    // build has no chat panel yet, so there is nothing to show it on.
+    (void)dwChair;
+}
+
+bool CGameFrameDlg::seatBasis(int& nChairCount, int& nOwnChair)
+{
+    IClientKernel* pKernel = kernel();
+    if (pKernel == nullptr)
+        return false;
+    const tagUserData* pMe = pKernel->GetMeUserData();
+    const tagServerAttribute* pAttribute = pKernel->GetServerAttribute();
+    if (pMe == nullptr || pAttribute == nullptr)
+        return false;
+    nChairCount = pAttribute->wChairCount;
+    if (pAttribute->wRoomKind == 1012 && pAttribute->dwRoomMode == 99)
+        nChairCount = 7;
+    nOwnChair = pMe->wChairID;
+    // No chairs: there is no seat to turn to.
+    return nChairCount > 0;
+}
+
+WORD CGameFrameDlg::SwitchViewChairID(WORD wChairID)
+{
+    if (wChairID == INVALID_VIEW_CHAIR)
+        return INVALID_VIEW_CHAIR;
+    int n = 0, own = 0;
+    if (!seatBasis(n, own))
+        return INVALID_VIEW_CHAIR;
+    int v = static_cast<int>(wChairID) - own + n / 2;
+    if (v < 0)
+        v += n;
+    // A chair so far below the own one that one turn does not reach a seat.
+    if (v < 0)
+        return INVALID_VIEW_CHAIR;
+    return static_cast<WORD>(v % n);
+}
+
+DWORD CGameFrameDlg::FlipSwitchViewChairID(DWORD dwViewChairID)
+{
+    if (dwViewChairID == INVALID_VIEW_CHAIR)
+        return INVALID_VIEW_CHAIR;
+    int n = 0, own = 0;
+    if (!seatBasis(n, own))
+        return INVALID_VIEW_CHAIR;
+    long long r = static_cast<long long>(dwViewChairID) - (n / 2 - own);
+    if (r < 0)
+        r += n;
+    if (r < 0)
+        return INVALID_VIEW_CHAIR;
+    return static_cast<DWORD>(r % n);
+}
+
+void CGameFrameDlg::OnNetInitFinish() {}
+void CGameFrameDlg::OnGetServerInfoFinish() {}
+void CGameFrameDlg::OnInitTwoChairFinish(int) {}
+void CGameFrameDlg::SetHeadImageResult(DWORD, DWORD, const char*) {}
+
+bool CGameFrameDlg::OnFrameMessage(WORD wSubCmdID, const void* pData, WORD wDataSize)
+{
+    // Every frame message is a sign of life for the skin's heartbeat; this
+    // build has no window skin yet, so there is no counter to reset.
+    switch (wSubCmdID)
+    {
+    case 32: // join request
+        if (wDataSize % 52 != 0)
+        {
+            ASSERT(!"join request size is not a multiple of 52");
+            return false;
+        }
+        // A player (not a look-on client) would see the join-request dialog
+        // of the frame scene; no frame scene exists in this build.
+        return true;
+    case 302: // heartbeat answer
+        return true;
+    case 753: // table-score result
+    {
+        if (wDataSize % 16 != 0)
+        {
+            ASSERT(!"table-score result size is not a multiple of 16");
+            return false;
+        }
+        // A message without a record holds no result to act on.
+        if (wDataSize == 0 || pData == nullptr)
+            return true;
+        const BYTE* p = static_cast<const BYTE*>(pData);
+        if (getDword(p) != 0)
+        {
+            CCMessageBox("SUB_GF_SET_TABLESCORE_RST 消息失败！", "");
+            ZEMDirector::getInstance()->exitGame();
+        }
+        else
+        {
+            OnInitTwoChairFinish(static_cast<int>(getDword(p + 8)));
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void CGameFrameDlg::OnEventUserEnter(tagUserData*, WORD, bool) {}
+void CGameFrameDlg::OnEventUserLeave(tagUserData*, WORD, bool) {}
+void CGameFrameDlg::OnEventUserScore(tagUserData*, WORD, bool) {}
+void CGameFrameDlg::OnEventUserStatus(tagUserData*, WORD, bool) {}
+void CGameFrameDlg::OnEventInitProperty(tagPropertyInfo*, int) {}
+void CGameFrameDlg::OnEventInitFlower(tagFlowerInfo*, int) {}
+void CGameFrameDlg::OnEventFlower(const tagUserData*, const tagUserData*, UINT, UINT) {}
+void CGameFrameDlg::OnEventVUNO(WORD, const void*, WORD) {}
+void CGameFrameDlg::OnEventUpdateGoods(DWORD, DWORD) {}
+
+void CGameFrameDlg::OnEventSetHeadImage(WORD wSubCmdID, const void* pData, WORD wDataSize)
+{
+    if (wSubCmdID != 2)
+        return;
+    // Two DWORDs and a terminated text; anything shorter is not an answer.
+    if (pData == nullptr || wDataSize < 9)
+        return;
+    const BYTE* p = static_cast<const BYTE*>(pData);
+    const char* pszText = reinterpret_cast<const char*>(p + 8);
+    if (std::memchr(pszText, 0, wDataSize - 8) == nullptr)
+        return;
+    SetHeadImageResult(getDword(p), getDword(p + 4), pszText);
+}
+
+bool CGameFrameDlg::initGameFrameNetWork()
+{
+    m_hFrameWnd = ZEMDirector::getInstance()->getHwnd();
+    m_pNetWork = CNetWork::GetInstance();
+    const char* pszFailure = nullptr;
+    if (m_pNetWork == nullptr)
+    {
+        pszFailure = "游戏框架内核模块加载失败";
+    }
+    else
+    {
+        try
+        {
+            if (!m_pNetWork->Init(m_pKernelSink))
+                pszFailure = "游戏框架逻辑模块初始化失败";
+        }
+        catch (const char* pszText)
+        {
+            pszFailure = pszText;
+        }
+    }
+    if (pszFailure != nullptr)
+    {
+        CCMessageBox(pszFailure, "提示");
+        return false;
+    }
+    return true;
+}
+
+WORD CGameFrameDlg::GetMeChairID()
+{
+    IClientKernel* pKernel = kernel();
+    return pKernel != nullptr ? pKernel->GetMeChairID() : INVALID_VIEW_CHAIR;
+}
+
+const tagServerAttribute* CGameFrameDlg::GetServerAttribute()
+{
+    IClientKernel* pKernel = kernel();
+    const tagServerAttribute* pAttribute = pKernel != nullptr ? pKernel->GetServerAttribute() : nullptr;
+    return pAttribute != nullptr ? pAttribute : &kNoRoom;
+}
+
+const tagUserData* CGameFrameDlg::GetUserData(WORD wChairID)
+{
+    IClientKernel* pKernel = kernel();
+    return pKernel != nullptr ? pKernel->GetUserData(wChairID) : nullptr;
+}
+
+BYTE CGameFrameDlg::getGameStatue()
+{
+    IClientKernel* pKernel = kernel();
+    return pKernel != nullptr ? pKernel->GetGameStatus() : 0;
+}
+
+void CGameFrameDlg::setGameStatue(BYTE cbStatus)
+{
+    if (IClientKernel* pKernel = kernel())
+        pKernel->SetGameStatus(cbStatus);
+}
+
+bool CGameFrameDlg::SetUserInfo(WORD wViewChairID, tagUserData* pUserData)
+{
+    if (wViewChairID >= MAX_VIEW_CHAIR)
+        return false;
+    m_pUserInfo[wViewChairID] = pUserData;
+    return true;
+}
+
+const tagUserData* CGameFrameDlg::GetUserInfo(WORD wViewChairID)
+{
+    return wViewChairID < MAX_VIEW_CHAIR ? m_pUserInfo[wViewChairID] : nullptr;
+}
+
+void CGameFrameDlg::SetHWnd(HWND* pWnd)
+{
+    if (pWnd != nullptr)
+        m_hFrameWnd = *pWnd;
+}
+
+void CGameFrameDlg::SetSoundDevice(ZEMSoundDevice* pSoundDevice)
+{
+    m_pSoundDevice = pSoundDevice;
+}
+
+ZEMSoundDevice* CGameFrameDlg::GetSoundDevice()
+{
+    return m_pSoundDevice;
+}
+
+void CGameFrameDlg::RecordPlayerAction(WORD wAction)
+{
+    IClientKernel* pKernel = kernel();
+    if (pKernel == nullptr)
+        return;
+    BYTE data[2];
+    putWord(data, wAction);
+    pKernel->SendProcessData(4, 6, data, sizeof(data));
+}
+
+void CGameFrameDlg::JoinInGameTable(WORD wTableID)
+{
+    IClientKernel* pKernel = kernel();
+    if (pKernel == nullptr)
+        return;
+    const tagUserData* pMe = pKernel->GetMeUserData();
+    if (pMe == nullptr)
+        return;
+    BYTE data[4];
+    putWord(data, pMe->wTableID);
+    putWord(data + 2, wTableID);
+    pKernel->SendProcessData(4, 3, data, sizeof(data));
+}
+
+void CGameFrameDlg::BaoMingNextScene()
+{
+    if (IClientKernel* pKernel = kernel())
+        pKernel->SendProcessData(4, 5);
+}
+
+void CGameFrameDlg::SetHeadImageRequest(DWORD dwValue)
+{
+    IClientKernel* pKernel = kernel();
+    if (pKernel == nullptr)
+        return;
+    BYTE data[4];
+    putDword(data, dwValue);
+    pKernel->SendProcessData(6, 1, data, sizeof(data));
+}

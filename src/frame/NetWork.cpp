@@ -1,0 +1,106 @@
+#include "frame/NetWork.h"
+
+#include <new>
+#include <string>
+
+#include "frame/ClientKernelSink.h"
+#include "frame/ProcessCommandLine.h"
+#include "win/Debug.h"
+
+CNetWork* CNetWork::sm_pSharedNetWork = nullptr;
+
+CNetWork::CNetWork() {}
+
+CNetWork::~CNetWork()
+{
+    if (m_ClientKernelHelper.GetInterface() != nullptr)
+        m_ClientKernelHelper->CloseClientKernel();
+    m_ClientKernelHelper.CloseInstance();
+    if (sm_pSharedNetWork == this)
+        sm_pSharedNetWork = nullptr;
+}
+
+CNetWork* CNetWork::GetInstance()
+{
+    if (sm_pSharedNetWork == nullptr)
+        sm_pSharedNetWork = new (std::nothrow) CNetWork();
+    return sm_pSharedNetWork;
+}
+
+bool CNetWork::Init(CClientKernelSink* pKernelSink)
+{
+    if (pKernelSink == nullptr)
+    {
+        ASSERT(!"pKernelSink can not be nullptr");
+        return false;
+    }
+    if (!m_ClientKernelHelper.CreateInstance())
+        throw "游戏框架内核模块加载失败";
+    IUnknownEx* pSink = static_cast<IUnknownEx*>(pKernelSink);
+    if (!m_ClientKernelHelper->InitClientKernel(frame::GetProcessCommandLine(), pSink))
+        throw "游戏框架逻辑模块初始化失败";
+    return true;
+}
+
+IClientKernel* CNetWork::kernel()
+{
+    IClientKernel* pKernel = m_ClientKernelHelper.GetInterface();
+    ASSERT(pKernel != nullptr && "m_ClientKernelHelper.GetInterface()!=nullptr");
+    return pKernel;
+}
+
+bool CNetWork::SendData(WORD wSubCmdID)
+{
+    return SendData(100, wSubCmdID);
+}
+
+bool CNetWork::SendData(WORD wMainCmdID, WORD wSubCmdID)
+{
+    IClientKernel* pKernel = kernel();
+    return pKernel != nullptr && pKernel->SendSocketData(wMainCmdID, wSubCmdID);
+}
+
+bool CNetWork::SendData(WORD wSubCmdID, void* pData, WORD wDataSize)
+{
+    return SendData(100, wSubCmdID, pData, wDataSize);
+}
+
+bool CNetWork::SendData(WORD wMainCmdID, WORD wSubCmdID, void* pData, WORD wDataSize)
+{
+    IClientKernel* pKernel = kernel();
+    return pKernel != nullptr && pKernel->SendSocketData(wMainCmdID, wSubCmdID, pData, wDataSize);
+}
+
+bool CNetWork::SendProcessData(WORD wMainCmdID, WORD wSubCmdID)
+{
+    IClientKernel* pKernel = kernel();
+    return pKernel != nullptr && pKernel->SendProcessData(wMainCmdID, wSubCmdID);
+}
+
+bool CNetWork::SendProcessData(WORD wMainCmdID, WORD wSubCmdID, void* pData, WORD wDataSize)
+{
+    IClientKernel* pKernel = kernel();
+    return pKernel != nullptr && pKernel->SendProcessData(wMainCmdID, wSubCmdID, pData, wDataSize);
+}
+
+bool CNetWork::SendUserReady(void* pData, WORD wDataSize)
+{
+    IClientKernel* pKernel = kernel();
+    return pKernel != nullptr && pKernel->SendUserReady(pData, wDataSize);
+}
+
+bool CNetWork::SendChatMessage(DWORD dwTargetUserID, const char* pszText, DWORD dwColor)
+{
+    IClientKernel* pKernel = kernel();
+    if (pKernel == nullptr)
+        return false;
+    // The kernel gets its own copy: callers pass label buffers that may change.
+    std::string text = pszText != nullptr ? pszText : "";
+    return pKernel->SendChatMessage(dwTargetUserID, text.c_str(), dwColor);
+}
+
+void* CNetWork::GetClientKernel(const IID& riid, DWORD dwVersion)
+{
+    IClientKernel* pKernel = m_ClientKernelHelper.GetInterface();
+    return pKernel != nullptr ? pKernel->QueryInterface(riid, dwVersion) : nullptr;
+}
