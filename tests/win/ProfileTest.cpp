@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "win/Profile.h"
+
+namespace {
+
+class ProfileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tavrel-profile-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        file_ = dir_ + "/app.ini";
+    }
+    void TearDown() override {
+        win::SetProfilePath("");
+        std::system(("rm -rf '" + dir_ + "'").c_str());
+    }
+    std::string Contents() const {
+        std::ifstream in(file_, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    int EntriesInDir() const {
+        int n = 0;
+        DIR* d = opendir(dir_.c_str());
+        while (dirent* e = readdir(d)) n += e->d_name[0] != '.';
+        closedir(d);
+        return n;
+    }
+    std::string dir_, file_;
+};
+
+TEST_F(ProfileTest, WrittenValuesReadBackThroughTheFile) {
+    ASSERT_TRUE(win::WritePrivateProfileString("GameOption", "AllowLookon", "1", file_.c_str()));
+    ASSERT_TRUE(win::WritePrivateProfileString("Other", "Name", "提示", file_.c_str()));
+    ASSERT_TRUE(win::WritePrivateProfileString("GameOption", "Volume", "7", file_.c_str()));
+    ASSERT_TRUE(win::WritePrivateProfileString("GameOption", "AllowLookon", "0", file_.c_str()));
+    EXPECT_EQ(Contents(), "[GameOption]\nAllowLookon=0\nVolume=7\n[Other]\nName=提示\n");
+
+    EXPECT_EQ(win::GetPrivateProfileInt("gameoption", "allowlookon", 5, file_.c_str()), 0u);
+    EXPECT_EQ(win::GetPrivateProfileString("Other", "Name", "", file_.c_str()), "提示");
+    EXPECT_EQ(win::GetPrivateProfileInt("GameOption", "Missing", 5, file_.c_str()), 5u);
+    EXPECT_EQ(win::GetPrivateProfileString("Nowhere", "Name", "dflt", file_.c_str()), "dflt");
+
+    ASSERT_TRUE(win::WritePrivateProfileString("GameOption", "Volume", nullptr, file_.c_str()));
+    EXPECT_EQ(win::GetPrivateProfileInt("GameOption", "Volume", -1, file_.c_str()), UINT(-1));
+    // A value that would break the line structure is refused.
+    EXPECT_FALSE(win::WritePrivateProfileString("GameOption", "Bad", "a\nb", file_.c_str()));
+}
+
+TEST_F(ProfileTest, AWriteReplacesTheFileWholeAndLeavesNoTemporary) {
+    ASSERT_TRUE(win::WritePrivateProfileString("S", "K", "1", file_.c_str()));
+    struct stat before {};
+    ASSERT_EQ(stat(file_.c_str(), &before), 0);
+    // A reader holding the old file keeps seeing the old contents: the new one is renamed in.
+    std::ifstream oldReader(file_);
+    ASSERT_TRUE(win::WritePrivateProfileString("S", "K", "2", file_.c_str()));
+    struct stat after {};
+    ASSERT_EQ(stat(file_.c_str(), &after), 0);
+    EXPECT_NE(before.st_ino, after.st_ino);
+    std::string oldLine;
+    std::getline(oldReader, oldLine);
+    std::getline(oldReader, oldLine);
+    EXPECT_EQ(oldLine, "K=1");
+    EXPECT_EQ(EntriesInDir(), 1);
+}
+
+TEST_F(ProfileTest, ApplicationProfileLivesUnderTheConfigFolder) {
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = old ? old : "";
+    setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+    const std::string path = win::GetProfilePath();
+    EXPECT_EQ(path, dir_ + "/tavrel/test_win.ini");
+    ASSERT_TRUE(win::WriteProfileInt("GameOption", "AllowLookon", 1));
+    EXPECT_EQ(win::GetPrivateProfileInt("GameOption", "AllowLookon", 0, path.c_str()), 1u);
+    EXPECT_EQ(win::GetProfileInt("GameOption", "AllowLookon", 0), 1u);
+    if (old) setenv("XDG_CONFIG_HOME", saved.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
+}
+
+}  // namespace
