@@ -9,6 +9,7 @@
 
 #include "common/GameProtocol.h"
 #include "common/PlazaProtocol.h"
+#include "common/RecvPacketHelper.h"
 #include "common/UserData.h"
 #include "win/WinTypes.h"
 
