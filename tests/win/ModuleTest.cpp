@@ -21,6 +21,18 @@ TEST(Module, DllNamesMapToSharedObjects) {
     for (const Case& c : cases) EXPECT_EQ(win::MapModuleFileName(c.name), c.mapped) << c.name;
 }
 
+TEST(Module, DllNameIsFoundBesideTheProgramFirst) {
+    // The stand-in library itself sits in the program's folder.
+    const std::string beside = win::GetExecutableDirectory() + "/libtavrel_win.so";
+    EXPECT_EQ(win::ResolveModulePath("tavrel_win.dll"), beside);
+    HMODULE module = win::LoadLibrary("tavrel_win.dll");
+    ASSERT_NE(module, nullptr);
+    EXPECT_TRUE(win::FreeLibrary(module));
+    // Unknown names are left to the loader's own path; names with a folder are not searched.
+    EXPECT_EQ(win::ResolveModulePath("NoSuchModuleAnywhere.dll"), "libNoSuchModuleAnywhere.so");
+    EXPECT_EQ(win::ResolveModulePath("./tavrel_win.dll"), "./libtavrel_win.so");
+}
+
 TEST(Module, MissingModuleAndSymbolAreReported) {
     EXPECT_EQ(win::LoadLibrary("NoSuchModuleAnywhere.dll"), nullptr);
     EXPECT_EQ(win::GetLastError(), DWORD(ERROR_MOD_NOT_FOUND));
