@@ -96,9 +96,10 @@ struct MappingHandle {
     std::size_t size;
 };
 
-std::mutex g_registryMutex;
-std::set<MappingHandle*> g_handles;
-std::map<const void*, std::size_t> g_views;
+// Never destroyed: views may be unmapped by other libraries' exit-time destructors.
+std::mutex& g_registryMutex = *new std::mutex;
+std::set<MappingHandle*>& g_handles = *new std::set<MappingHandle*>;
+std::map<const void*, std::size_t>& g_views = *new std::map<const void*, std::size_t>;
 
 DWORD LastErrorOf(MappingError error) {
     switch (error) {

@@ -18,9 +18,10 @@ struct Registration {
     WaitableCallback callback;
 };
 
+// Never destroyed, so that owners may unregister from exit-time destructors.
 std::map<int, std::shared_ptr<Registration>>& Registry() {
-    static std::map<int, std::shared_ptr<Registration>> registry;
-    return registry;
+    static auto* registry = new std::map<int, std::shared_ptr<Registration>>;
+    return *registry;
 }
 
 bool g_pumping = false;

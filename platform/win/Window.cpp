@@ -11,8 +11,9 @@ namespace {
 constexpr DWORD kFirstChildId = 0x00010002;
 constexpr DWORD kDesktopId = 0x00010001;
 
-std::mutex g_windowMutex;
-std::set<DWORD> g_liveWindows;
+// Never destroyed: windows may be destroyed by other libraries' exit-time destructors.
+std::mutex& g_windowMutex = *new std::mutex;
+std::set<DWORD>& g_liveWindows = *new std::set<DWORD>;
 DWORD g_nextId = kFirstChildId;
 std::atomic<std::uintptr_t> g_mainWindow{0};
 
