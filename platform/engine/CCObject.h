@@ -97,6 +97,7 @@ public:
 
 private:
     std::vector<CCObject*> m_objects;
+    std::vector<CCObject*> m_draining;  // the batch clear() is releasing
 };
 
 // Helpers for the raw-pointer members the engine interfaces use.

@@ -75,10 +75,12 @@ private:
 
     TargetState* stateFor(CCObject* target, bool paused);
     void releaseState(CCObject* target, TargetState* state);
+    void insertUpdate(const UpdateEntry& e);
     void compact();
 
     std::vector<Timer> m_timers;
     std::vector<UpdateEntry> m_updates;
+    std::vector<UpdateEntry> m_pendingUpdates;  // scheduled during a tick
     std::unordered_map<const CCObject*, std::unique_ptr<TargetState>> m_targets;
     float m_fTimeScale = 1;
     bool m_bInTick = false;

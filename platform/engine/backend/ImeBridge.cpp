@@ -3,41 +3,10 @@
 #include <SDL.h>
 
 namespace textbackend {
+
 namespace {
-
-ImeSink* g_sink = nullptr;
-bool g_watching = false;
-
-int WatchEvents(void*, SDL_Event* event)
-{
-    if (!g_sink)
-        return 0;
-    switch (event->type) {
-    case SDL_TEXTINPUT:
-        g_sink->imeInsertText(event->text.text);
-        break;
-    case SDL_TEXTEDITING:
-        g_sink->imeComposition(event->edit.text);
-        break;
-    case SDL_KEYDOWN:
-        if (event->key.keysym.sym == SDLK_BACKSPACE)
-            g_sink->imeDeleteBackward();
-        break;
-    default:
-        break;
-    }
-    return 0;
+bool g_active = false;
 }
-
-void EnsureWatch()
-{
-    if (!g_watching) {
-        SDL_AddEventWatch(WatchEvents, nullptr);
-        g_watching = true;
-    }
-}
-
-}  // namespace
 
 void ImeSetCaretRect(int x, int y, int w, int h)
 {
@@ -45,25 +14,22 @@ void ImeSetCaretRect(int x, int y, int w, int h)
     SDL_SetTextInputRect(&rect);
 }
 
-void ImeAttach(ImeSink* sink, int x, int y, int w, int h)
+void ImeStartTextInput(int x, int y, int w, int h)
 {
-    EnsureWatch();
-    g_sink = sink;
     ImeSetCaretRect(x, y, w, h);
     SDL_StartTextInput();
+    g_active = true;
 }
 
-void ImeDetach(ImeSink* sink)
+void ImeStopTextInput()
 {
-    if (g_sink != sink)
-        return;
-    g_sink = nullptr;
     SDL_StopTextInput();
+    g_active = false;
 }
 
-ImeSink* ImeCurrentSink()
+bool ImeTextInputActive()
 {
-    return g_sink;
+    return g_active;
 }
 
 }  // namespace textbackend
