@@ -22,7 +22,7 @@ public:
     CString(const char* text) : m_Text(text ? text : "") {}
     CString(const char* text, int length) : m_Text(text ? std::string(text, length > 0 ? length : 0) : std::string()) {}
     CString(const std::string& text) : m_Text(text) {}
-    CString(char ch, int repeat = 1) : m_Text(repeat > 0 ? repeat : 0, ch) {}
+    explicit CString(char ch, int repeat = 1) : m_Text(repeat > 0 ? repeat : 0, ch) {}
 
     int GetLength() const { return static_cast<int>(m_Text.size()); }
     bool IsEmpty() const { return m_Text.empty(); }
