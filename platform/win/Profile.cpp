@@ -153,8 +153,12 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR entry, LPCSTR value, LPCST
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    if (value != nullptr && (std::strchr(value, '\n') != nullptr || std::strchr(value, '\r') != nullptr)) {
-        SetLastError(ERROR_INVALID_PARAMETER);  // would break the line structure
+    // Anything that would break the line structure (and so write other entries) is refused.
+    const bool badValue = value != nullptr && std::strpbrk(value, "\r\n") != nullptr;
+    const bool badEntry = entry != nullptr && (*entry == '\0' || std::strpbrk(entry, "=[]\r\n") != nullptr);
+    const bool badSection = *section == '\0' || std::strpbrk(section, "[]\r\n") != nullptr;
+    if (badValue || badEntry || badSection) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
     std::lock_guard<std::mutex> lock(g_profileMutex);

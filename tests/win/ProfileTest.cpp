@@ -55,8 +55,12 @@ TEST_F(ProfileTest, WrittenValuesReadBackThroughTheFile) {
 
     ASSERT_TRUE(win::WritePrivateProfileString("GameOption", "Volume", nullptr, file_.c_str()));
     EXPECT_EQ(win::GetPrivateProfileInt("GameOption", "Volume", -1, file_.c_str()), UINT(-1));
-    // A value that would break the line structure is refused.
-    EXPECT_FALSE(win::WritePrivateProfileString("GameOption", "Bad", "a\nb", file_.c_str()));
+    // Names and values that would break the line structure are refused, and change nothing.
+    const std::string before = Contents();
+    EXPECT_FALSE(win::WritePrivateProfileString("GameOption", "Bad", "a\n[Evil]\nk=v", file_.c_str()));
+    EXPECT_FALSE(win::WritePrivateProfileString("GameOption", "K=v", "1", file_.c_str()));
+    EXPECT_FALSE(win::WritePrivateProfileString("Game]\n[Option", "K", "1", file_.c_str()));
+    EXPECT_EQ(Contents(), before);
 }
 
 TEST_F(ProfileTest, AWriteReplacesTheFileWholeAndLeavesNoTemporary) {
