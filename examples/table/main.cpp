@@ -1,0 +1,182 @@
+// table_game: the windowed example game. The plaza starts it with
+// "/RoomToken:<name>"; it opens a 1280 x 720 table, connects, and shows the
+// users at their view seats. Without a display it runs headless and saves a
+// screenshot whenever the seats change.
+//
+// Options: --screenshot PATH (default table.png when headless; empty for none),
+// --close-after MS (asks the window to close after MS, as a user would),
+// --quit-on-first-frame (leaves after the first frame drawn with the kernel
+// connected).
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "TableGame.h"
+#include "engine/Engine.h"
+#include "frame/GameFrameApp.h"
+#include "widgets/Director.h"
+#include "widgets/Layer.h"
+
+namespace
+{
+
+struct Options
+{
+    std::string strScreenshot;
+    int nCloseAfterMs = 0;
+    bool bQuitOnFirstFrame = false;
+};
+
+bool isHeadless()
+{
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && std::strcmp(driver, "dummy") == 0)
+        return true;
+    return std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr;
+}
+
+const int kSeats = 8;
+
+// Where view seat i sits on the 1280 x 720 table, clockwise from the top.
+CCPoint seatPosition(int nSeat)
+{
+    static const CCPoint kPlaces[kSeats] = {
+        {640, 620}, {1080, 560}, {1150, 360}, {1080, 160}, {640, 90}, {200, 160}, {130, 360}, {200, 560},
+    };
+    return kPlaces[nSeat % kSeats];
+}
+
+class CTableLayer : public ZEMLayer
+{
+public:
+    static CTableLayer* create(CTableGame* pGame, const Options* pOptions)
+    {
+        CTableLayer* pLayer = new CTableLayer();
+        pLayer->m_pGame = pGame;
+        pLayer->m_pOptions = pOptions;
+        if (pLayer->init())
+        {
+            pLayer->autorelease();
+            return pLayer;
+        }
+        delete pLayer;
+        return nullptr;
+    }
+
+    bool init() override
+    {
+        if (!ZEMLayer::init())
+            return false;
+        addChild(CCLayerColor::create(ccc4(24, 96, 56, 255), 1280, 720), 0);
+        CCLabelTTF* pTitle = CCLabelTTF::create("Tavrel table", "宋体", 22);
+        pTitle->setPosition(CCPoint(640, 360));
+        addChild(pTitle, 1);
+        for (int i = 0; i < kSeats; ++i)
+        {
+            m_pSeats[i] = CCLabelTTF::create("", "宋体", 20);
+            m_pSeats[i]->setPosition(seatPosition(i));
+            addChild(m_pSeats[i], 1);
+        }
+        return true;
+    }
+
+    void UpdateLyaer(float dt) override
+    {
+        // Keep the close-request poll of the base.
+        ZEMLayer::UpdateLyaer(dt);
+        // The frame before was drawn with the seats as they changed.
+        if (m_bScreenshotDue && !m_pOptions->strScreenshot.empty())
+            CCEGLView::sharedOpenGLView()->saveScreenshot(m_pOptions->strScreenshot.c_str());
+
+        bool bChanged = false;
+        for (int i = 0; i < kSeats; ++i)
+        {
+            std::string text = m_pGame->seatText(static_cast<WORD>(i));
+            if (text != m_strSeats[i])
+            {
+                m_strSeats[i] = text;
+                m_pSeats[i]->setString(text.c_str());
+                bChanged = true;
+            }
+        }
+        m_bScreenshotDue = bChanged || m_nFrames == 0;
+        ++m_nFrames;
+
+        m_fElapsedMs += dt * 1000.0f;
+        if (m_pOptions->nCloseAfterMs > 0 && !m_bCloseAsked && m_fElapsedMs >= m_pOptions->nCloseAfterMs)
+        {
+            m_bCloseAsked = true;
+            TableSay("game asks to close the window");
+            CCEGLView::sharedOpenGLView()->handleCloseRequest();
+        }
+        if (m_pOptions->bQuitOnFirstFrame && !m_bQuit && m_nFrames > 1 && m_pGame->GetMeChairID() != 0xFFFF)
+        {
+            m_bQuit = true;
+            TableSay("frame first");
+            ZEMDirector::getInstance()->exitGame();
+        }
+    }
+
+private:
+    CTableGame* m_pGame = nullptr;
+    const Options* m_pOptions = nullptr;
+    CCLabelTTF* m_pSeats[kSeats] = {};
+    std::string m_strSeats[kSeats];
+    bool m_bScreenshotDue = false;
+    bool m_bCloseAsked = false;
+    bool m_bQuit = false;
+    int m_nFrames = 0;
+    float m_fElapsedMs = 0;
+};
+
+class CTableApp : public GameFrameApp
+{
+public:
+    explicit CTableApp(const Options& options) : m_options(options) {}
+
+    bool InitApp() override
+    {
+        GameFrameApp::InitApp();
+        ZEMScene* pScene = ZEMScene::create();
+        CTableLayer* pLayer = CTableLayer::create(&m_game, &m_options);
+        if (pScene == nullptr || pLayer == nullptr)
+            return false;
+        pScene->addChild(pLayer);
+        ZEMDirector::getInstance()->startGame(pScene);
+        TableSay(m_game.initGameFrameNetWork() ? "game network started" : "game network failed");
+        return true;
+    }
+
+private:
+    Options m_options;
+    CTableGame m_game;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (isHeadless())
+        options.strScreenshot = "table.png";
+    for (int i = 1; i < argc; ++i)
+    {
+        std::string arg = argv[i];
+        if (arg == "--screenshot" && i + 1 < argc)
+            options.strScreenshot = argv[++i];
+        else if (arg == "--close-after" && i + 1 < argc)
+            options.nCloseAfterMs = std::atoi(argv[++i]);
+        else if (arg == "--quit-on-first-frame")
+            options.bQuitOnFirstFrame = true;
+        // Anything else (the plaza's /RoomToken:) is the kernel's.
+    }
+
+    CTableApp app(options);
+    ZEMDirector* pDirector = ZEMDirector::getInstance();
+    pDirector->init(1280, 720, "Tavrel table");
+    pDirector->setFps(60);
+    app.runApp();
+    TableSay("game ended");
+    return 0;
+}
