@@ -9,6 +9,9 @@
 
 #include <tinyxml.h>
 
+#include "actions/InstantActions.h"
+#include "actions/Scale.h"
+#include "actions/Sequence.h"
 #include "commonservice/CommonService.h"
 #include "win/CodePage.h"
 #include "win/Debug.h"
@@ -94,6 +97,25 @@ std::wstring ZEMTools::AnsiToUnicode(const char* text)
     if (written != units)
         return std::wstring();
     return wide;
+}
+
+// ---------------------------------------------------------------- actions
+
+ZEMSequence* ZEMTools::getSBSAction(float strength)
+{
+    // The same left-nested pairs as the null-terminated create, without
+    // passing derived pointers through a variadic list.
+    CCFiniteTimeAction* steps[] = {
+        ZEMScaleTo::create(0.001f, 1.0f - strength),
+        ZEMShow::create(),
+        ZEMScaleTo::create(0.1f, 1.0f + strength),
+        ZEMScaleTo::create(0.1f, 1.0f - strength),
+        ZEMScaleTo::create(0.1f, 1.0f),
+    };
+    ZEMSequence* sequence = ZEMSequence::createWithTwoActions(steps[0], steps[1]);
+    for (std::size_t i = 2; sequence && i < sizeof steps / sizeof steps[0]; ++i)
+        sequence = ZEMSequence::createWithTwoActions(sequence, steps[i]);
+    return sequence;
 }
 
 // ---------------------------------------------------------------- numbers
