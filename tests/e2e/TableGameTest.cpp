@@ -1,0 +1,146 @@
+// The plaza stand-in starts the windowed example headless, plays a session,
+// and reads back both what reached the game's hooks ("hook ..." lines of the
+// game) and what the client sent ("client ..." lines of the plaza).
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+struct Run
+{
+    int nStatus = -1;
+    std::vector<std::string> lines;
+
+    bool has(const std::string& text) const { return at(text) >= 0; }
+    // Index of the first line holding text, or -1.
+    int at(const std::string& text) const
+    {
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].find(text) != std::string::npos)
+                return static_cast<int>(i);
+        return -1;
+    }
+    std::string all() const
+    {
+        std::string out;
+        for (const std::string& line : lines)
+            out += line + "\n";
+        return out;
+    }
+};
+
+// Runs from a fresh folder (the game writes errRpt and its screenshot there).
+class TableGameTest : public ::testing::Test
+{
+protected:
+    fs::path bin = fs::current_path();
+    fs::path dir;
+
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/tavrel-e2e-XXXXXX";
+        dir = ::mkdtemp(tmpl);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    Run play(const std::string& script, const std::string& gameArgs = "")
+    {
+        fs::path file = dir / "session.plaza";
+        std::ofstream(file) << script;
+        std::string command = "cd '" + dir.string() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
+                              (bin / "plaza").string() + "' --exit-timeout 8000 --script '" + file.string() +
+                              "' -- '" + (bin / "table_game").string() + "' " + gameArgs + " 2>&1";
+        Run run;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (pipe == nullptr)
+            return run;
+        char buffer[4096];
+        while (std::fgets(buffer, sizeof(buffer), pipe) != nullptr)
+        {
+            std::string line = buffer;
+            while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+                line.pop_back();
+            run.lines.push_back(line);
+        }
+        int status = ::pclose(pipe);
+        run.nStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run;
+    }
+};
+
+const char* kSession = R"(config user=7 table=12 chair=1 kind=3001 chairs=4
+control 1
+enter user=7 table=12 chair=1 status=2 name=阿明
+enter user=8 table=12 chair=2 status=2 name=Bob
+enter user=10 table=12 chair=0 status=4 name=Looker
+relay 100/5 hex=010203
+relay 101/753 hex=00000000000000000200000000000000
+head 2 value1=1 value2=2 text=face.png
+pause 300
+relay 100/200
+expect "relay 2/3 leave" within=5000
+)";
+
+} // namespace
+
+TEST_F(TableGameTest, SessionReachesTheHooksAndTheGameLeavesTheTable)
+{
+    Run run = play(kSession);
+    SCOPED_TRACE(run.all());
+    EXPECT_EQ(run.nStatus, 0);
+    EXPECT_TRUE(run.has("game network started"));
+    EXPECT_TRUE(run.has("hook OnGetServerInfoFinish kind=3001 chairs=4"));
+    EXPECT_TRUE(run.has("hook OnNetInitFinish"));
+    // Own chair 1 of 4 sits at view seat 2; chair 2 at view seat 3.
+    EXPECT_TRUE(run.has("hook OnEventUserEnter user=7 name=阿明 status=2 chair=1 lookon=0 view=2"));
+    EXPECT_TRUE(run.has("hook OnEventUserEnter user=8 name=Bob status=2 chair=2 lookon=0 view=3"));
+    EXPECT_TRUE(run.has("hook OnEventUserEnter user=10 name=Looker status=4 chair=0 lookon=1"));
+    EXPECT_TRUE(run.has("hook OnGameMessage sub=5 size=3"));
+    EXPECT_TRUE(run.has("hook OnInitTwoChairFinish value=2"));
+    EXPECT_TRUE(run.has("hook SetHeadImageResult first=1 second=2 text=face.png"));
+    EXPECT_TRUE(run.has("hook OnGameMessage sub=200 size=0"));
+    EXPECT_TRUE(run.has("client relay 2/3 leave"));
+    EXPECT_TRUE(run.has("game ended"));
+    EXPECT_LT(run.at("hook OnGameMessage sub=200"), run.at("client relay 2/3 leave"));
+    EXPECT_TRUE(fs::is_directory(dir / "errRpt"));
+    EXPECT_TRUE(fs::exists(dir / "table.png"));
+}
+
+TEST_F(TableGameTest, ClosingTheWindowWhileSeatedLeavesWithoutAsking)
+{
+    const char* script = R"(config user=7 table=12 chair=1 kind=3001 chairs=4
+enter user=7 table=12 chair=1 status=2 name=阿明
+expect "relay 2/3 leave" within=5000
+)";
+    Run run = play(script, "--close-after 300");
+    SCOPED_TRACE(run.all());
+    EXPECT_EQ(run.nStatus, 0);
+    EXPECT_TRUE(run.has("game asks to close the window"));
+    EXPECT_TRUE(run.has("client relay 2/3 leave"));
+    EXPECT_TRUE(run.has("game ended"));
+}
+
+TEST_F(TableGameTest, ClosingWhilePlayingInRoom1012GoesToTheGame)
+{
+    const char* script = R"(config user=7 table=12 chair=1 kind=1012 chairs=4
+enter user=7 table=12 chair=1 status=5 name=阿明
+expect "relay 2/3 leave" within=5000
+)";
+    Run run = play(script, "--close-after 300");
+    SCOPED_TRACE(run.all());
+    EXPECT_EQ(run.nStatus, 0);
+    EXPECT_TRUE(run.has("hook OnExitGameRequest"));
+    EXPECT_LT(run.at("hook OnExitGameRequest"), run.at("client relay 2/3 leave"));
+}
