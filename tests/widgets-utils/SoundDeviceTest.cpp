@@ -223,6 +223,27 @@ TEST_F(SoundDeviceTest, RemovedSoundIsSilencedAndItsCallBackNeverComes)
     EXPECT_TRUE(g_heard.empty());
 }
 
+namespace {
+ZEMSoundDevice* g_unloading = nullptr;
+void UnloadOnEnd(int id, int type)
+{
+    FirstCallBack(id, type);
+    g_unloading->Remove(id);
+}
+} // namespace
+
+TEST_F(SoundDeviceTest, SoundCanBeRemovedFromItsOwnEndCallBack)
+{
+    g_unloading = m_device;
+    int id = m_device->LoadSound(m_short.c_str());
+    ASSERT_EQ(m_device->PlaySound(id, 1.0f, false, UnloadOnEnd), 0);
+    ASSERT_EQ(m_device->PlaySound(id, 1.0f, false, UnloadOnEnd), 0);
+    ASSERT_TRUE(PumpUntil([] { return !g_heard.empty(); }));
+    PumpFor(100);
+    EXPECT_EQ(g_heard.size(), 1u) << "the other channel went with the sound";
+    EXPECT_EQ(m_device->FindResource(id), nullptr);
+}
+
 TEST(SoundDeviceShared, FirstCallMakesTheDeviceAndReleaseClearsIt)
 {
     ZEMSoundDevice* device = ZEMSoundDevice::getInstance();
