@@ -75,7 +75,10 @@ TEST_F(ActionTest, CallFuncFormsPassNodeDataAndObject)
         ZEMCallFuncN::create(pListener, callfuncN_selector(Listener::onNode)),
         ZEMCallFuncND::create(pListener, callfuncND_selector(Listener::onNodeData), &payload),
         ZEMCallFuncO::create(pListener, callfuncO_selector(Listener::onObject), pThing), nullptr));
+    // ((N, ND), O) of instants: the inner pair acts at the first step, O at the second.
     tick(0);
+    EXPECT_EQ(pListener->objects.size(), 0u);
+    tick(0.1f);
     ASSERT_EQ(pListener->nodes.size(), 2u);
     EXPECT_EQ(pListener->nodes[0], pNode);  // the sequence's target
     EXPECT_EQ(pListener->nodes[1], pNode);

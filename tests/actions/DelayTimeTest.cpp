@@ -63,7 +63,9 @@ TEST_F(ActionTest, TargetedActionActsOnItsOwnNode)
 {
     CCNode* pRunner = makeNode();
     CCNode* pTarget = makeNode();
+    CCNode* pOther = makeNode();
     pRunner->setPosition(CCPoint(1, 1));
+    endFrame();  // settle the counts
 
     const unsigned int countBefore = pTarget->retainCount();
     ZEMTargetedAction* pTargeted = ZEMTargetedAction::create(pTarget, ZEMMoveBy::create(1, CCPoint(50, 0)));
@@ -101,7 +103,6 @@ TEST_F(ActionTest, TargetedActionActsOnItsOwnNode)
     ExpectLog(log, {{"p", 'S', 0}, {"p", 'U', 0.5f}, {"p", 'X', 0}});
 
     // Replacing the forced target retains the new node and releases the old.
-    CCNode* pOther = makeNode();
     const unsigned int otherBefore = pOther->retainCount();
     pProbeTargeted->setForcedTarget(pOther);
     EXPECT_EQ(pOther->retainCount(), otherBefore + 1);

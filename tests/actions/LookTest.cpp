@@ -122,7 +122,6 @@ TEST_F(ActionTest, ScaleSetsXThenYFromTheScaleAtStart)
         }
         EXPECT_FLOAT_EQ(pNode->getScaleX(), c.endX);
         EXPECT_FLOAT_EQ(pNode->getScaleY(), c.endY);
-        endFrame();
     }
 
     EXPECT_EQ(ZEMScaleTo::create(1, 2)->reverse(), nullptr);

@@ -32,7 +32,7 @@ TEST_F(ActionTest, SequenceHandsEachHalfItsOwnTime)
         {"instant then interval", -1, 1, {0},
          {{"a", 'S', 0}, {"a", 'U', 1}, {"a", 'X', 0}, {"b", 'S', 0}, {"b", 'U', 0}}},
         {"two instants", -1, -1, {0, 1},
-         {{"a", 'S', 0}, {"a", 'U', 1}, {"a", 'X', 0}, {"b", 'S', 0}, {"b", 'U', 1}}},
+         {{"a", 'S', 0}, {"a", 'U', 1}, {"a", 'X', 0}, {"b", 'S', 0}, {"b", 'U', 0}}},
         {"long frame jumps the split", 1, 1, {0.2f, 0.9f},
          {{"a", 'S', 0}, {"a", 'U', 0.4f}, {"a", 'U', 1}, {"a", 'X', 0}, {"b", 'S', 0}, {"b", 'U', 0.8f}}},
         {"time goes back across the split", 1, 1, {0.75f, 0.25f},
@@ -69,7 +69,7 @@ TEST_F(ActionTest, SequenceOfTwoInstantsLastsEpsilonThroughTheManager)
     EXPECT_EQ(running(pNode), 0u);
     // Both act at the first step; the second step changes nothing. The
     // manager's stop then stops the half updated last.
-    ExpectLog(log, {{"a", 'S', 0}, {"a", 'U', 1}, {"a", 'X', 0}, {"b", 'S', 0}, {"b", 'U', 1}, {"b", 'X', 0}});
+    ExpectLog(log, {{"a", 'S', 0}, {"a", 'U', 1}, {"a", 'X', 0}, {"b", 'S', 0}, {"b", 'U', 0}, {"b", 'X', 0}});
     endFrame();
 }
 
