@@ -13,6 +13,7 @@
 #include <string>
 
 #include "TableGame.h"
+#include "engine/CCLabelTTF.h"
 #include "engine/Engine.h"
 #include "frame/GameFrameApp.h"
 #include "widgets/Director.h"

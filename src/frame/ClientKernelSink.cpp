@@ -124,7 +124,7 @@ const char* CClientKernelSink::ChatSpeaker(const tagServerAttribute* pAttribute,
     return pSendUserData != nullptr ? pSendUserData->szName : "";
 }
 
-bool CClientKernelSink::OnUserChatMessage(tagUserData* pSendUserData, tagUserData*, LPCTSTR, DWORD)
+bool CClientKernelSink::OnUserChatMessage(tagUserData*, tagUserData*, LPCTSTR, DWORD)
 {
     // The chat board shows the line with ChatSpeaker's name in ChatColour's
     // colour; this build has no chat board yet, so the line is taken and

@@ -129,6 +129,58 @@ protected:
 
 } // namespace
 
+namespace
+{
+
+int g_nPolls = 0;
+
+class PollingLayer : public ZEMLayer
+{
+public:
+    bool bCallBase = true;
+    static PollingLayer* create(bool bCallBase)
+    {
+        PollingLayer* p = new PollingLayer();
+        p->bCallBase = bCallBase;
+        p->init();
+        p->autorelease();
+        return p;
+    }
+    void UpdateLyaer(float dt) override
+    {
+        if (bCallBase)
+            ZEMLayer::UpdateLyaer(dt);
+    }
+};
+
+void countPoll(const char*) { ++g_nPolls; }
+
+} // namespace
+
+// Runs before any exit of this file: an exit ends the engine director.
+TEST_F(CloseDecisionTest, OnlyLayersOnStageThatKeepTheBasePollTheDirector)
+{
+    kernel.attribute.wRoomKind = 3001;
+    ZEMDirector::setCloseQuestionHandler(countPoll);
+    ZEMScene* pScene = ZEMScene::create();
+    PollingLayer* pOff = PollingLayer::create(true);
+    pOff->retain();
+    pScene->addChild(PollingLayer::create(false));
+    CCDirector::sharedDirector()->replaceScene(pScene);
+    CCDirector::sharedDirector()->stepFrame(0);
+
+    g_nPolls = 0;
+    CCDirector::sharedDirector()->requestClose();
+    CCDirector::sharedDirector()->stepFrame(1.0f / 60);
+    EXPECT_EQ(g_nPolls, 0);
+
+    pScene->addChild(PollingLayer::create(true));
+    CCDirector::sharedDirector()->requestClose();
+    CCDirector::sharedDirector()->stepFrame(1.0f / 60);
+    EXPECT_EQ(g_nPolls, 1);
+    pOff->release();
+}
+
 TEST_F(CloseDecisionTest, PlayingUserIsAskedFreeUserLeaves)
 {
     struct Case
@@ -209,57 +261,6 @@ TEST_F(CloseDecisionTest, ExitWithoutKernelSkipsTheLeaveMessage)
     ZEMDirector::getInstance()->exitGame();
     EXPECT_TRUE(kernel.sent.empty());
     EXPECT_EQ(kernel.nClosed, 0);
-}
-
-namespace
-{
-
-int g_nPolls = 0;
-
-class PollingLayer : public ZEMLayer
-{
-public:
-    bool bCallBase = true;
-    static PollingLayer* create(bool bCallBase)
-    {
-        PollingLayer* p = new PollingLayer();
-        p->bCallBase = bCallBase;
-        p->init();
-        p->autorelease();
-        return p;
-    }
-    void UpdateLyaer(float dt) override
-    {
-        if (bCallBase)
-            ZEMLayer::UpdateLyaer(dt);
-    }
-};
-
-void countPoll(const char*) { ++g_nPolls; }
-
-} // namespace
-
-TEST_F(CloseDecisionTest, OnlyLayersOnStageThatKeepTheBasePollTheDirector)
-{
-    kernel.attribute.wRoomKind = 3001;
-    ZEMDirector::setCloseQuestionHandler(countPoll);
-    ZEMScene* pScene = ZEMScene::create();
-    PollingLayer* pOff = PollingLayer::create(true);
-    pOff->retain();
-    pScene->addChild(PollingLayer::create(false));
-    CCDirector::sharedDirector()->replaceScene(pScene);
-    CCDirector::sharedDirector()->stepFrame(0);
-
-    g_nPolls = 0;
-    CCDirector::sharedDirector()->requestClose();
-    CCDirector::sharedDirector()->stepFrame(1.0f / 60);
-    EXPECT_EQ(g_nPolls, 0);
-
-    pScene->addChild(PollingLayer::create(true));
-    CCDirector::sharedDirector()->requestClose();
-    CCDirector::sharedDirector()->stepFrame(1.0f / 60);
-    EXPECT_EQ(g_nPolls, 1);
-    pOff->release();
 }
 
 TEST(Scene, SizeIsTheWindowsOrExactlyTheGivenOne)

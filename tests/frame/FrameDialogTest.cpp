@@ -81,7 +81,9 @@ TEST_F(FrameDialogTest, SeatMappingRefusesWhatHasNoSeat)
         kernel.bHaveMe = c.bHaveMe;
         EXPECT_EQ(dlg.SwitchViewChairID(c.wChair), 0xFFFF) << c.what;
         if (c.wOwn < c.wChairCount || c.wChairCount == 0)
+        {
             EXPECT_EQ(dlg.FlipSwitchViewChairID(c.wChair == 0xFFFF ? 0xFFFFu : c.wChair), 0xFFFFu) << c.what;
+        }
     }
 }
 
