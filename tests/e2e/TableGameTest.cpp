@@ -1,6 +1,7 @@
 // The plaza stand-in starts the windowed example headless, plays a session,
 // and reads back both what reached the game's hooks ("hook ..." lines of the
 // game) and what the client sent ("client ..." lines of the plaza).
+// Scripts and the lines read back are UTF-8, hence the u8 literals.
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 namespace
 {
 
-struct Run
+struct SessionRun
 {
     int nStatus = -1;
     std::vector<std::string> lines;
@@ -55,14 +56,14 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    Run play(const std::string& script, const std::string& gameArgs = "")
+    SessionRun play(const std::string& script, const std::string& gameArgs = "")
     {
         fs::path file = dir / "session.plaza";
         std::ofstream(file) << script;
         std::string command = "cd '" + dir.string() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
                               (bin / "plaza").string() + "' --exit-timeout 8000 --script '" + file.string() +
                               "' -- '" + (bin / "table_game").string() + "' " + gameArgs + " 2>&1";
-        Run run;
+        SessionRun run;
         FILE* pipe = ::popen(command.c_str(), "r");
         if (pipe == nullptr)
             return run;
@@ -80,7 +81,7 @@ protected:
     }
 };
 
-const char* kSession = R"(config user=7 table=12 chair=1 kind=3001 chairs=4
+const char* kSession = u8R"(config user=7 table=12 chair=1 kind=3001 chairs=4
 control 1
 enter user=7 table=12 chair=1 status=2 name=阿明
 enter user=8 table=12 chair=2 status=2 name=Bob
@@ -97,50 +98,50 @@ expect "relay 2/3 leave" within=5000
 
 TEST_F(TableGameTest, SessionReachesTheHooksAndTheGameLeavesTheTable)
 {
-    Run run = play(kSession);
+    SessionRun run = play(kSession);
     SCOPED_TRACE(run.all());
     EXPECT_EQ(run.nStatus, 0);
     EXPECT_TRUE(run.has("game network started"));
     EXPECT_TRUE(run.has("hook OnGetServerInfoFinish kind=3001 chairs=4"));
     EXPECT_TRUE(run.has("hook OnNetInitFinish"));
     // Own chair 1 of 4 sits at view seat 2; chair 2 at view seat 3.
-    EXPECT_TRUE(run.has("hook OnEventUserEnter user=7 name=阿明 status=2 chair=1 lookon=0 view=2"));
+    EXPECT_TRUE(run.has(u8"hook OnEventUserEnter user=7 name=阿明 status=2 chair=1 lookon=0 view=2"));
     EXPECT_TRUE(run.has("hook OnEventUserEnter user=8 name=Bob status=2 chair=2 lookon=0 view=3"));
     EXPECT_TRUE(run.has("hook OnEventUserEnter user=10 name=Looker status=4 chair=0 lookon=1"));
     EXPECT_TRUE(run.has("hook OnGameMessage sub=5 size=3"));
     EXPECT_TRUE(run.has("hook OnInitTwoChairFinish value=2"));
     EXPECT_TRUE(run.has("hook SetHeadImageResult first=1 second=2 text=face.png"));
     EXPECT_TRUE(run.has("hook OnGameMessage sub=200 size=0"));
-    EXPECT_TRUE(run.has("client relay 2/3 leave"));
+    EXPECT_TRUE(run.has("client 1/1 relay 2/3 leave"));
     EXPECT_TRUE(run.has("game ended"));
-    EXPECT_LT(run.at("hook OnGameMessage sub=200"), run.at("client relay 2/3 leave"));
+    EXPECT_LT(run.at("hook OnGameMessage sub=200"), run.at("client 1/1 relay 2/3 leave"));
     EXPECT_TRUE(fs::is_directory(dir / "errRpt"));
     EXPECT_TRUE(fs::exists(dir / "table.png"));
 }
 
 TEST_F(TableGameTest, ClosingTheWindowWhileSeatedLeavesWithoutAsking)
 {
-    const char* script = R"(config user=7 table=12 chair=1 kind=3001 chairs=4
+    const char* script = u8R"(config user=7 table=12 chair=1 kind=3001 chairs=4
 enter user=7 table=12 chair=1 status=2 name=阿明
 expect "relay 2/3 leave" within=5000
 )";
-    Run run = play(script, "--close-after 300");
+    SessionRun run = play(script, "--close-after 300");
     SCOPED_TRACE(run.all());
     EXPECT_EQ(run.nStatus, 0);
     EXPECT_TRUE(run.has("game asks to close the window"));
-    EXPECT_TRUE(run.has("client relay 2/3 leave"));
+    EXPECT_TRUE(run.has("client 1/1 relay 2/3 leave"));
     EXPECT_TRUE(run.has("game ended"));
 }
 
 TEST_F(TableGameTest, ClosingWhilePlayingInRoom1012GoesToTheGame)
 {
-    const char* script = R"(config user=7 table=12 chair=1 kind=1012 chairs=4
+    const char* script = u8R"(config user=7 table=12 chair=1 kind=1012 chairs=4
 enter user=7 table=12 chair=1 status=5 name=阿明
 expect "relay 2/3 leave" within=5000
 )";
-    Run run = play(script, "--close-after 300");
+    SessionRun run = play(script, "--close-after 300");
     SCOPED_TRACE(run.all());
     EXPECT_EQ(run.nStatus, 0);
     EXPECT_TRUE(run.has("hook OnExitGameRequest"));
-    EXPECT_LT(run.at("hook OnExitGameRequest"), run.at("client relay 2/3 leave"));
+    EXPECT_LT(run.at("hook OnExitGameRequest"), run.at("client 1/1 relay 2/3 leave"));
 }
