@@ -5,6 +5,7 @@
 #include "engine/CCIMEDispatcher.h"
 #include "engine/CCRenderer.h"
 #include "engine/CCTouchDispatcher.h"
+#include "win/CodePage.h"
 #include "win/Window.h"
 
 #include <chrono>
@@ -79,8 +80,8 @@ CCPoint CCEGLView::frameToDesign(float px, float py) const {
 void CCEGLView::openWindow() {
     std::unique_ptr<CCViewBackend> backend = engine_backend::CreateSDLViewBackend();
     std::string error;
-    if (!backend->open(static_cast<int>(m_obScreenSize.width), static_cast<int>(m_obScreenSize.height), m_szViewName,
-                       &error)) {
+    if (!backend->open(static_cast<int>(m_obScreenSize.width), static_cast<int>(m_obScreenSize.height),
+                       win::AnsiToUtf8Lossy(m_szViewName), &error)) {
         std::fprintf(stderr, "engine: no window (%s); running without one\n", error.c_str());
         m_bWindowFailed = true;
         return;
@@ -101,7 +102,8 @@ bool CCEGLView::isOpenGLReady() const { return m_pBackend != nullptr; }
 
 void CCEGLView::setViewName(const char* pszViewName) {
     m_szViewName = pszViewName ? pszViewName : "";
-    if (m_pBackend) m_pBackend->setTitle(m_szViewName);
+    // The name is ANSI text; the window system takes UTF-8.
+    if (m_pBackend) m_pBackend->setTitle(win::AnsiToUtf8Lossy(m_szViewName));
 }
 
 std::uint32_t CCEGLView::getNativeWindowId() {
