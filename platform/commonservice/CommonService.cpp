@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -51,10 +52,10 @@ std::uint32_t GetLe32(const std::string& in, std::size_t offset)
     return value;
 }
 
-void TraceInvalid(const std::string& path, const char* why)
+void TraceInvalid(const char* path, const char* why)
 {
 #ifndef NDEBUG
-    std::fprintf(stderr, "common service: %s is not a valid list file (%s)\n", path.c_str(), why);
+    std::fprintf(stderr, "common service: %s is not a valid list file (%s)\n", path, why);
 #else
     (void)path;
     (void)why;
@@ -105,24 +106,32 @@ bool CCommonService::WriteListFile(const std::string& path, const std::string& x
     return !file.fail();
 }
 
-char* CCommonService::GetListXml(const std::string& path)
+char* CCommonService::GetListXml(const char* path)
 {
     thread_local std::string text;
     text.clear();
+    if (!path)
+        return &text[0];
 
-    std::ifstream file(path, std::ios::binary);
-    if (file) {
-        // Refuse an oversized file before reading it all in.
-        file.seekg(0, std::ios::end);
-        std::streamoff size = file.tellg();
-        file.seekg(0, std::ios::beg);
-        if (size < 0 || static_cast<unsigned long long>(size) > kMaxListSize + kHeaderSize) {
-            TraceInvalid(path, "too large");
-        } else {
-            std::string zem((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-            if (!DecodeList(zem, text))
-                TraceInvalid(path, "bad header, length or hash");
-        }
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
+        return &text[0]; // no enciphered form: the caller falls back
+    if (!std::filesystem::is_regular_file(path, error)) {
+        TraceInvalid(path, "not a file");
+        return &text[0];
     }
+    std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size > kMaxListSize + kHeaderSize) {
+        TraceInvalid(path, error ? "unreadable" : "too large");
+        return &text[0];
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        TraceInvalid(path, "unreadable");
+        return &text[0];
+    }
+    std::string zem((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!DecodeList(zem, text))
+        TraceInvalid(path, "bad header, length or hash");
     return &text[0];
 }

@@ -28,10 +28,11 @@ public:
     static const unsigned int kMaxListSize = 16u * 1024u * 1024u;
 
     // The list decoder: the ".zem" file at path as XML text, or an empty text
-    // when the file is missing, unreadable or not a valid ".zem" file. The
-    // text stays valid until the next call on this thread; callers neither
-    // free nor keep it.
-    static char* GetListXml(const std::string& path);
+    // when the path is null or the file is missing, unreadable or not a valid
+    // ".zem" file. The text stays valid until the next call on this thread;
+    // callers neither free nor keep it. A CStringA path converts to the
+    // argument directly.
+    static char* GetListXml(const char* path);
 
     // Decodes the bytes of a ".zem" file. False (and out left empty) when
     // they are not a valid one.

@@ -69,12 +69,13 @@ TEST(CommonService, DecoderReadsFilesAndGivesEmptyTextOtherwise)
     TempFolder folder;
     const std::string zem = folder.file("Kind.zem");
     ASSERT_TRUE(CCommonService::WriteListFile(zem, kXml));
-    EXPECT_EQ(std::string(CCommonService::GetListXml(zem)), kXml);
+    EXPECT_EQ(std::string(CCommonService::GetListXml(zem.c_str())), kXml);
 
     WriteBytes(folder.file("Broken.zem"), kXml);
-    EXPECT_EQ(std::string(CCommonService::GetListXml(folder.file("Broken.zem"))), "");
-    EXPECT_EQ(std::string(CCommonService::GetListXml(folder.file("Missing.zem"))), "");
-    EXPECT_EQ(std::string(CCommonService::GetListXml(folder.path())), "") << "a folder is not a list";
+    EXPECT_EQ(std::string(CCommonService::GetListXml(folder.file("Broken.zem").c_str())), "");
+    EXPECT_EQ(std::string(CCommonService::GetListXml(folder.file("Missing.zem").c_str())), "");
+    EXPECT_EQ(std::string(CCommonService::GetListXml(folder.path().c_str())), "") << "a folder is not a list";
+    EXPECT_EQ(std::string(CCommonService::GetListXml(nullptr)), "");
 
     EXPECT_FALSE(CCommonService::WriteListFile(folder.file("no/such/folder.zem"), kXml));
 }

@@ -41,6 +41,7 @@ protected:
     void SetUp() override
     {
         g_heard.clear();
+        UseDummyAudio();
         ASSERT_TRUE(WriteToneWav(m_short, 60));
         m_device = new TestDevice;
         ASSERT_TRUE(m_device->Initialize(8));
@@ -246,6 +247,7 @@ TEST_F(SoundDeviceTest, SoundCanBeRemovedFromItsOwnEndCallBack)
 
 TEST(SoundDeviceShared, FirstCallMakesTheDeviceAndReleaseClearsIt)
 {
+    UseDummyAudio();
     ZEMSoundDevice* device = ZEMSoundDevice::getInstance();
     ASSERT_NE(device, nullptr);
     EXPECT_EQ(ZEMSoundDevice::getInstance(), device);

@@ -33,6 +33,7 @@ protected:
     void SetUp() override
     {
         g_ends.clear();
+        UseDummyAudio();
         ASSERT_EQ(FMOD_System_Create(&m_system), FMOD_OK);
         ASSERT_EQ(m_system->init(4, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
         ASSERT_TRUE(WriteToneWav(m_folder.file("short.wav"), 60));

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include <stdlib.h>
 #include <unistd.h>
 
 TempFolder::TempFolder()
@@ -67,4 +68,9 @@ bool WriteToneMp3(const std::string& path, int milliseconds)
     bool ok = std::system(command.c_str()) == 0;
     std::filesystem::remove(wav);
     return ok && std::filesystem::exists(path);
+}
+
+void UseDummyAudio()
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
 }

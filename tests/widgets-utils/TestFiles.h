@@ -23,3 +23,7 @@ private:
 bool WriteToneWav(const std::string& path, int milliseconds);
 // The same tone as an MP3 made with lame; false when lame is missing.
 bool WriteToneMp3(const std::string& path, int milliseconds);
+
+// Picks SDL's dummy audio driver unless the environment names another, so
+// that the sound tests run on machines without a sound card.
+void UseDummyAudio();
