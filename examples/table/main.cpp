@@ -8,6 +8,7 @@
 // --quit-on-first-frame (leaves after the first frame drawn with the kernel
 // connected).
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -39,13 +40,13 @@ bool isHeadless()
 
 const int kSeats = 8;
 
-// Where view seat i sits on the 1280 x 720 table, clockwise from the top.
-CCPoint seatPosition(int nSeat)
+// Where view seat i of n sits on the 1280 x 720 table: round an ellipse, the
+// local player's seat (n/2) at the bottom.
+CCPoint seatPosition(int nSeat, int nSeats)
 {
-    static const CCPoint kPlaces[kSeats] = {
-        {640, 620}, {1080, 560}, {1150, 360}, {1080, 160}, {640, 90}, {200, 160}, {130, 360}, {200, 560},
-    };
-    return kPlaces[nSeat % kSeats];
+    const double kPi = 3.14159265358979323846;
+    const double angle = -kPi / 2 + (nSeat - nSeats / 2) * 2 * kPi / nSeats;
+    return CCPoint(static_cast<float>(640 + 500 * std::cos(angle)), static_cast<float>(360 + 270 * std::sin(angle)));
 }
 
 class CTableLayer : public ZEMLayer
@@ -76,7 +77,7 @@ public:
         for (int i = 0; i < kSeats; ++i)
         {
             m_pSeats[i] = CCLabelTTF::create("", "宋体", 20);
-            m_pSeats[i]->setPosition(seatPosition(i));
+            m_pSeats[i]->setPosition(seatPosition(i, kSeats));
             addChild(m_pSeats[i], 1);
         }
         return true;
@@ -91,6 +92,16 @@ public:
             CCEGLView::sharedOpenGLView()->saveScreenshot(m_pOptions->strScreenshot.c_str());
 
         bool bChanged = false;
+        int nSeats = m_pGame->GetServerAttribute()->wChairCount;
+        if (nSeats <= 0 || nSeats > kSeats)
+            nSeats = kSeats;
+        if (nSeats != m_nSeats)
+        {
+            m_nSeats = nSeats;
+            for (int i = 0; i < kSeats; ++i)
+                m_pSeats[i]->setPosition(seatPosition(i, nSeats));
+            bChanged = true;
+        }
         for (int i = 0; i < kSeats; ++i)
         {
             std::string text = m_pGame->seatText(static_cast<WORD>(i));
@@ -128,6 +139,7 @@ private:
     bool m_bCloseAsked = false;
     bool m_bQuit = false;
     int m_nFrames = 0;
+    int m_nSeats = kSeats;
     float m_fElapsedMs = 0;
 };
 
