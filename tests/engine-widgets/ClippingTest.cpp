@@ -1,0 +1,143 @@
+#include "WidgetFixture.h"
+
+#include "engine/CCClippingNode.h"
+#include "engine/CCDrawNode.h"
+#include "engine/CCScale9Sprite.h"
+
+namespace {
+
+CCDrawNode* RectStencil(float w, float h)
+{
+    CCDrawNode* stencil = CCDrawNode::create();
+    CCPoint rect[] = {CCPoint(0, 0), CCPoint(w, 0), CCPoint(w, h), CCPoint(0, h)};
+    // The colours as the chat board writes them: every component 255.0.
+    ccColor4F white{255, 255, 255, 255};
+    stencil->drawPolygon(rect, 4, white, 1, white);
+    return stencil;
+}
+
+CCLayerColor* Red(float w, float h)
+{
+    CCLayerColor* layer = CCLayerColor::create(ccc4(255, 0, 0, 255), w, h);
+    return layer;
+}
+
+}  // namespace
+
+using ClippingTest = WidgetTest;
+
+TEST_F(ClippingTest, ChildIsCutAtTheStencilsEdge)
+{
+    CCClippingNode* clip = CCClippingNode::create();
+    clip->setAnchorPoint(CCPoint(0, 0));
+    clip->setPosition(CCPoint(100, 50));
+    clip->setStencil(RectStencil(120, 80));
+    clip->addChild(Red(300, 300));
+    scene->addChild(clip);
+    frame();
+    grab();
+    Box ink = inkBox();
+    EXPECT_EQ(100, ink.x0);
+    EXPECT_EQ(219, ink.x1);
+    EXPECT_EQ(50, ink.y0);
+    EXPECT_EQ(129, ink.y1);
+    EXPECT_EQ(255, at(150, 100).r);
+
+    // A new stencil shape takes effect on the next frame.
+    CCDrawNode* smaller = RectStencil(40, 40);
+    clip->setStencil(smaller);
+    frame();
+    grab();
+    EXPECT_EQ(139, inkBox().x1);
+    EXPECT_EQ(89, inkBox().y1);
+}
+
+TEST_F(ClippingTest, NestedClipsDrawInTheirIntersectionAndRestoreTheOuterClip)
+{
+    CCClippingNode* outer = CCClippingNode::create(RectStencil(100, 100));
+    outer->setPosition(CCPoint(50, 50));
+    CCClippingNode* inner = CCClippingNode::create(RectStencil(100, 100));
+    inner->setPosition(CCPoint(60, 60));  // in the outer clip's space
+    inner->addChild(Red(300, 300));
+    outer->addChild(inner);
+    CCLayerColor* sibling = Red(20, 20);  // after the inner clip, still inside the outer one
+    sibling->setPosition(CCPoint(0, 0));
+    outer->addChild(sibling);
+    scene->addChild(outer);
+    frame();
+    grab();
+    EXPECT_TRUE(lit(115, 115));   // both clips
+    EXPECT_FALSE(lit(155, 155));  // inner only
+    EXPECT_FALSE(lit(105, 105));  // outer only
+    EXPECT_TRUE(lit(55, 55));     // the sibling, clipped by the outer clip alone
+}
+
+TEST_F(ClippingTest, DrawNodeFillsConvexPolygons)
+{
+    CCDrawNode* shape = CCDrawNode::create();
+    CCPoint triangle[] = {CCPoint(0, 0), CCPoint(100, 0), CCPoint(0, 100)};
+    shape->drawPolygon(triangle, 3, ccColor4F{0, 1, 0, 1}, 0, ccColor4F{0, 0, 0, 0});
+    shape->setPosition(CCPoint(100, 100));
+    scene->addChild(shape);
+    frame();
+    grab();
+    EXPECT_GT(at(110, 110).g, 200);
+    EXPECT_LT(at(190, 190).g, 50) << "the far half of the square stays empty";
+    EXPECT_TRUE(CCRect(0, 0, 100, 100).equals(shape->getShapesBoundingBox()));
+}
+
+using Scale9Test = WidgetTest;
+
+// A 30 x 30 image: 10-pixel corners in four colours, edges grey, centre white.
+TEST_F(Scale9Test, CornersKeepTheirSizeWhileEdgesAndCentreStretch)
+{
+    std::string file = writeImage("box.png", 30, 30, [](int x, int y) {
+        bool left = x < 10, right = x >= 20, top = y < 10, bottom = y >= 20;
+        if (top && left) return ccc4(255, 0, 0, 255);
+        if (top && right) return ccc4(0, 255, 0, 255);
+        if (bottom && left) return ccc4(0, 0, 255, 255);
+        if (bottom && right) return ccc4(255, 255, 0, 255);
+        if (!left && !right && !top && !bottom) return ccc4(255, 255, 255, 255);
+        return ccc4(128, 128, 128, 255);
+    });
+    CCScale9Sprite* box = CCScale9Sprite::create(file.c_str(), CCRect(0, 0, 30, 30), CCRect(10, 10, 10, 10));
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ(CCSize(30, 30), box->getOriginalSize());
+    EXPECT_TRUE(CCRect(10, 10, 10, 10).equals(box->getCapInsets()));
+    box->setContentSize(CCSize(200, 100));
+    EXPECT_TRUE(CCRect(10, 10, 10, 10).equals(box->getCapInsets())) << "the centre rectangle is the image's";
+    box->setAnchorPoint(CCPoint(0, 0));
+    box->setPosition(CCPoint(100, 100));  // covers x 100..299, y 100..199
+    scene->addChild(box);
+    frame();
+    grab();
+    struct Probe
+    {
+        int x, y, r, g, b;
+    } probes[] = {
+        {105, 195, 255, 0, 0},     // top left corner
+        {109, 190, 255, 0, 0},     // ... to its inner edge
+        {294, 195, 0, 255, 0},     // top right
+        {105, 104, 0, 0, 255},     // bottom left
+        {294, 104, 255, 255, 0},   // bottom right
+        {111, 195, 128, 128, 128}, // just past a corner: the stretched top edge
+        {105, 150, 128, 128, 128}, // left edge
+        {200, 150, 255, 255, 255}, // centre
+    };
+    for (const Probe& p : probes) {
+        Pixel px = at(p.x, p.y);
+        EXPECT_EQ(p.r, px.r) << p.x << "," << p.y;
+        EXPECT_EQ(p.g, px.g) << p.x << "," << p.y;
+        EXPECT_EQ(p.b, px.b) << p.x << "," << p.y;
+    }
+}
+
+TEST_F(Scale9Test, MissingImageOrRectangleOutsideItGivesNull)
+{
+    std::string file = writeImage("small.png", 20, 20, [](int, int) { return ccc4(1, 2, 3, 255); });
+    EXPECT_EQ(nullptr, CCScale9Sprite::create((dir + "absent.png").c_str(), CCRectZero, CCRectZero));
+    EXPECT_EQ(nullptr, CCScale9Sprite::create(file.c_str(), CCRect(0, 0, 40, 20), CCRectZero));
+    CCScale9Sprite* whole = CCScale9Sprite::create(file.c_str(), CCRectZero, CCRectZero);
+    ASSERT_NE(nullptr, whole);
+    EXPECT_EQ(CCSize(20, 20), whole->getContentSize());
+}
