@@ -145,3 +145,22 @@ expect "relay 2/3 leave" within=5000
     EXPECT_TRUE(run.has("hook OnExitGameRequest"));
     EXPECT_LT(run.at("hook OnExitGameRequest"), run.at("client 1/1 relay 2/3 leave"));
 }
+
+TEST_F(TableGameTest, BlockThatDoesNotExistIsShownAndTheGameStillCloses)
+{
+    std::string command = "cd '" + dir.string() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
+                          (bin / "table_game").string() + "' /RoomToken:no-such-block --close-after 200 2>&1";
+    SessionRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof(buffer), pipe) != nullptr)
+        run.lines.push_back(buffer);
+    int status = ::pclose(pipe);
+    SCOPED_TRACE(run.all());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // The engine's message box writes UTF-8 when there is no display.
+    EXPECT_TRUE(run.has(u8"游戏框架逻辑模块初始化失败"));
+    EXPECT_TRUE(run.has("game network failed"));
+    EXPECT_TRUE(run.has("game ended"));
+}
