@@ -21,6 +21,15 @@ long callFuncTypeId()
     return s_id;
 }
 
+// The object, the function and the arguments are taken into locals before the
+// call: g++ 12's -fsanitize=undefined miscompiles a member-pointer call whose
+// object and arguments are read from members in the same expression.
+template <class Sel, class... Args>
+void callMember(CCObject* pObject, Sel selector, Args... args)
+{
+    (pObject->*selector)(args...);
+}
+
 } // namespace
 
 // ---- ZEMCallFunc -----------------------------------------------------------
@@ -110,7 +119,7 @@ void ZEMCallFunc::execute()
 {
     // A member function without an object to call it on is skipped.
     if (m_callFunc.func && m_pSelectorTarget) {
-        (m_pSelectorTarget->*m_callFunc.func)();
+        callMember(m_pSelectorTarget, m_callFunc.func);
     }
     if (m_nScriptHandler) {
         if (CCScriptEngineProtocol* pEngine = scriptEngine()) {
@@ -168,7 +177,7 @@ CCObject* ZEMCallFuncN::copyWithZone(CCZone* pZone)
 void ZEMCallFuncN::execute()
 {
     if (m_callFunc.funcN && m_pSelectorTarget) {
-        (m_pSelectorTarget->*m_callFunc.funcN)(getTarget());
+        callMember(m_pSelectorTarget, m_callFunc.funcN, getTarget());
     }
     if (m_nScriptHandler) {
         if (CCScriptEngineProtocol* pEngine = scriptEngine()) {
@@ -219,7 +228,7 @@ CCObject* ZEMCallFuncND::copyWithZone(CCZone* pZone)
 void ZEMCallFuncND::execute()
 {
     if (m_callFunc.funcND && m_pSelectorTarget) {
-        (m_pSelectorTarget->*m_callFunc.funcND)(getTarget(), m_pData);
+        callMember(m_pSelectorTarget, m_callFunc.funcND, getTarget(), m_pData);
     }
 }
 
@@ -280,6 +289,6 @@ CCObject* ZEMCallFuncO::copyWithZone(CCZone* pZone)
 void ZEMCallFuncO::execute()
 {
     if (m_callFunc.funcO && m_pSelectorTarget) {
-        (m_pSelectorTarget->*m_callFunc.funcO)(m_pObject);
+        callMember(m_pSelectorTarget, m_callFunc.funcO, m_pObject);
     }
 }
