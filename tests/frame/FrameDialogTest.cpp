@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "FakeKernel.h"
+#include "engine/CCMessageBox.h"
 #include "TestFrameDlg.h"
 #include "frame/ClientKernelSink.h"
 #include "frame/FrameTools.h"
@@ -218,4 +219,20 @@ TEST_F(FrameDialogTest, HeadImageAnswerNeedsTwoWordsAndATerminatedText)
     ASSERT_EQ(dlg.calls.size(), 1u);
     EXPECT_EQ(dlg.calls[0], "SetHeadImageResult 1 2");
     EXPECT_EQ(dlg.strHeadText, "head.png");
+}
+
+TEST(FrameDialogNetwork, StartsTheRealKernelWithoutAPlazaAndItsSendsFail)
+{
+    CCMessageBoxRecorder boxes;
+    TestFrameDlg dlg;
+    // This test's command line names no block: the kernel runs without a channel.
+    EXPECT_TRUE(dlg.initGameFrameNetWork());
+    EXPECT_TRUE(boxes.records().empty());
+    CNetWork* pNetWork = CNetWork::GetInstance();
+    EXPECT_EQ(dlg.netWork(), pNetWork);
+    EXPECT_NE(pNetWork->GetClientKernel(IID_IClientKernel, VER_IClientKernel), nullptr);
+    EXPECT_FALSE(pNetWork->SendData(301));
+    EXPECT_EQ(dlg.GetMeChairID(), 0xFFFF);
+    pNetWork->m_ClientKernelHelper->CloseClientKernel();
+    pNetWork->m_ClientKernelHelper.CloseInstance();
 }
