@@ -130,10 +130,15 @@ TEST_F(ToolsListsTest, ExpressionAndFunnyExpressionRecordsCarryEveryField)
     WriteList(kExpression, "Expressions",
               "<Expression id=\"3\" iState=\"1\" xCount=\"4\" yCount=\"2\" sumCount=\"8\" repeat=\"3\" "
               "dely=\"0.08\" pic=\"笑.png\" smalPic=\"s.png\"/>\n"
-              "<Expression id=\"3\" iState=\"1\" xCount=\"9\" pic=\"later.png\"/>\n");
+              "<Expression id=\"3\" iState=\"1\" xCount=\"9\" pic=\"later.png\"/>\n"
+              "<Expression iState=\"1\"/>\n");
     auto* expressions = m_tools.GetExpreesionList();
     ASSERT_NE(expressions, nullptr);
-    ASSERT_EQ(expressions->size(), 1u);
+    ASSERT_EQ(expressions->size(), 2u);
+    const tagExpreesion& bare = expressions->at(0); // absent numbers read as 0
+    EXPECT_EQ(bare.xCount | bare.yCount | bare.sumCount | bare.repeat, 0);
+    EXPECT_EQ(bare.dely, 0.0f);
+    EXPECT_EQ(bare.pic, nullptr);
     const tagExpreesion& e = expressions->at(3);
     EXPECT_EQ(e.id, 3);
     EXPECT_EQ(e.xCount, 4) << "first row of an id stays";
@@ -196,6 +201,8 @@ TEST_F(ToolsListsTest, TasksKeepEveryStateAndTheFirstRowOfAnId)
 TEST_F(ToolsListsTest, GoodsAreKeyedByTheLow16BitsAndTheLaterRowWins)
 {
     EXPECT_EQ(m_tools.GetGoodInfo(1), nullptr) << "missing file";
+    Write(kGoods, "<rows><row id=\"1\"></rows>");
+    EXPECT_EQ(m_tools.GetGoodInfo(1), nullptr) << "malformed file";
 
     WriteList(kGoods, "rows",
               "<row id=\"65537\" GoodsPicture=\"big.png\" name=\"大\"/>\n"
@@ -275,11 +282,12 @@ TEST_F(ToolsListsTest, UnreadablePlazaListsAreEmptyNeverNull)
     ASSERT_NE(words, nullptr);
     ASSERT_NE(servers, nullptr);
     EXPECT_TRUE(kinds->empty() && words->empty() && servers->empty());
+    const std::string dir = "GamePlaza/Frame/VUNO/";
+    Write(dir + "Server.xml", "<rows><r ServerID=\"1\"></rows>");
+    EXPECT_TRUE(m_tools.GetHVVUNOServerList()->empty()) << "malformed file";
 
     // Read again while empty; a deciphered text counts as loaded even when
     // it does not parse completely.
-    const std::string dir = "GamePlaza/Frame/VUNO/";
-    std::filesystem::create_directories(dir);
     ASSERT_TRUE(CCommonService::WriteListFile(dir + "Kind.zem", "<rows><r SortID=\"1\"/><r SortID=\"2\""));
     EXPECT_EQ(m_tools.GetHVVUNOGameKindList(), kinds);
     ASSERT_FALSE(kinds->empty());
