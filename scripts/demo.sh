@@ -1,7 +1,21 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the demo.
+# Sets up, builds and runs the demo: the plaza stand-in plays a sample session
+# (examples/table/session.plaza) against the windowed example game. Without a
+# display the game runs headless and saves a screenshot of the table.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh"
-echo "demo: no demo program yet"
+build=${TAVREL_BUILD_DIR:-$root/build}
+run="$build/demo"
+mkdir -p "$run"
+headless=0
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+  headless=1
+fi
+cd "$run"
+"$build/bin/plaza" --script "$root/examples/table/session.plaza" -- "$build/bin/table_game"
+if [ "$headless" = 1 ]; then
+  echo "demo: no display, ran headless; the table is in $run/table.png"
+fi

@@ -115,6 +115,8 @@ TEST_F(TableGameTest, SessionReachesTheHooksAndTheGameLeavesTheTable)
     EXPECT_TRUE(run.has("client 1/1 relay 2/3 leave"));
     EXPECT_TRUE(run.has("game ended"));
     EXPECT_LT(run.at("hook OnGameMessage sub=200"), run.at("client 1/1 relay 2/3 leave"));
+    // Leave message first, then the kernel closes the channel.
+    EXPECT_LT(run.at("client 1/1 relay 2/3 leave"), run.at("client farewell reason=leave"));
     EXPECT_TRUE(fs::is_directory(dir / "errRpt"));
     EXPECT_TRUE(fs::exists(dir / "table.png"));
 }
