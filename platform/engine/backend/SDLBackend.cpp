@@ -49,11 +49,21 @@ public:
     }
 
     void drawQuad(const CCQuadCommand& q) override {
+        const CCAffineTransform& t = q.transform;
+        if (q.color.a == 0) return;
+        // Axis-aligned quads take SDL's blit path, which is many times faster than
+        // triangle rasterisation on the software renderer.
+        if (t.b == 0 && t.c == 0 && t.a != 0 && t.d != 0) {
+            drawAxisAligned(q);
+            return;
+        }
         SDL_Texture* tex = nullptr;
         float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
         if (q.texture) {
             tex = textureFor(q.texture);
             if (!tex) return;
+            SDL_SetTextureColorMod(tex, 255, 255, 255);  // the vertices carry the colour
+            SDL_SetTextureAlphaMod(tex, 255);
             const float tw = float(q.texture->getPixelsWide()), th = float(q.texture->getPixelsHigh());
             u0 = q.textureRect.getMinX() / tw;
             u1 = q.textureRect.getMaxX() / tw;
@@ -80,6 +90,38 @@ public:
         }
         static const int indices[6] = {0, 1, 2, 0, 2, 3};
         SDL_RenderGeometry(m_renderer, tex, v, 4, indices, 6);
+    }
+
+    void drawAxisAligned(const CCQuadCommand& q) {
+        const CCAffineTransform& t = q.transform;
+        float x0 = t.tx, x1 = t.tx + t.a * q.size.width;
+        float y0 = t.ty, y1 = t.ty + t.d * q.size.height;
+        bool flipX = q.flipX, flipY = q.flipY;
+        if (x1 < x0) {
+            std::swap(x0, x1);
+            flipX = !flipX;
+        }
+        if (y1 < y0) {
+            std::swap(y0, y1);
+            flipY = !flipY;
+        }
+        SDL_FRect dst{x0 * m_sx, (m_design.height - y1) * m_sy, (x1 - x0) * m_sx, (y1 - y0) * m_sy};
+        if (!q.texture) {
+            SDL_SetRenderDrawColor(m_renderer, q.color.r, q.color.g, q.color.b, q.color.a);
+            SDL_RenderFillRectF(m_renderer, &dst);
+            return;
+        }
+        SDL_Texture* tex = textureFor(q.texture);
+        if (!tex) return;
+        const SDL_Rect src{static_cast<int>(q.textureRect.origin.x), static_cast<int>(q.textureRect.origin.y),
+                           static_cast<int>(q.textureRect.size.width), static_cast<int>(q.textureRect.size.height)};
+        SDL_SetTextureColorMod(tex, q.color.r, q.color.g, q.color.b);
+        SDL_SetTextureAlphaMod(tex, q.color.a);
+        const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+        if (flip)
+            SDL_RenderCopyExF(m_renderer, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        else
+            SDL_RenderCopyF(m_renderer, tex, &src, &dst);
     }
 
     void setClipRect(const CCRect& r) override {
@@ -163,12 +205,16 @@ private:
         }
         const int w = static_cast<int>(t->getPixelsWide()), h = static_cast<int>(t->getPixelsHigh());
         if (w <= 0 || h <= 0 || t->getRGBA().empty()) return nullptr;
-        SDL_Texture* tex = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        // In the window's own layout, so that blits need no conversion.
+        SDL_Texture* tex = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
         if (!tex) {
             std::fprintf(stderr, "engine: cannot make a %dx%d texture: %s\n", w, h, SDL_GetError());
             return nullptr;
         }
-        SDL_UpdateTexture(tex, nullptr, t->getRGBA().data(), w * 4);
+        m_upload.resize(static_cast<size_t>(w) * h * 4);
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, t->getRGBA().data(), w * 4, SDL_PIXELFORMAT_ARGB8888,
+                          m_upload.data(), w * 4);
+        SDL_UpdateTexture(tex, nullptr, m_upload.data(), w * 4);
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
         m_textures[t] = Entry{tex, t->getGeneration()};
@@ -178,6 +224,7 @@ private:
     SDL_Renderer* m_renderer;
     std::unordered_map<const CCTexture2D*, Entry> m_textures;
     std::vector<SDL_Vertex> m_vertices;
+    std::vector<unsigned char> m_upload;
     CCSize m_design;
     CCSize m_frame;
     float m_sx = 1;

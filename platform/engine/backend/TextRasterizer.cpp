@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -68,6 +70,22 @@ bool EnsureTtf()
     return ok;
 }
 
+// Whole font files, kept for the process (the open faces read from them).
+const std::vector<char>* FontFileData(const std::string& path)
+{
+    static std::map<std::string, std::vector<char>> files;
+    auto it = files.find(path);
+    if (it != files.end())
+        return &it->second;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return nullptr;
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty())
+        return nullptr;
+    return &files.emplace(path, std::move(bytes)).first->second;
+}
+
 const Font* OpenFace(const FontFace& face, int pixels)
 {
     if (face.empty() || !EnsureTtf())
@@ -77,7 +95,11 @@ const Font* OpenFace(const FontFace& face, int pixels)
     auto it = cache.find(key);
     if (it != cache.end())
         return it->second.get();
-    TTF_Font* ttf = TTF_OpenFontIndex(face.path.c_str(), pixels, face.index);
+    // Faces are read from memory: reading glyphs from the file costs a seek and a
+    // read each, which dominated laying out long texts.
+    const std::vector<char>* data = FontFileData(face.path);
+    SDL_RWops* rw = data ? SDL_RWFromConstMem(data->data(), static_cast<int>(data->size())) : nullptr;
+    TTF_Font* ttf = rw ? TTF_OpenFontIndexRW(rw, 1, pixels, face.index) : nullptr;
     if (!ttf) {
         std::fprintf(stderr, "engine: cannot open font %s: %s\n", face.path.c_str(), TTF_GetError());
         return nullptr;
