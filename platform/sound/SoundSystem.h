@@ -11,7 +11,9 @@
 //
 // Channels are handles: a channel stays a valid object for the life of its
 // system, also after its sound has ended; calls on a channel that no longer
-// plays return FMOD_ERR_INVALID_HANDLE and change nothing.
+// plays return FMOD_ERR_INVALID_HANDLE and change nothing. So that no stale
+// handle can ever reach a newer play, handles are not recycled: each play
+// keeps about a hundred bytes until the system is released.
 
 #include <memory>
 
@@ -45,8 +47,8 @@ const FMOD_INITFLAGS FMOD_INIT_NORMAL = 0x00000000;
 typedef int FMOD_CHANNELINDEX;
 const FMOD_CHANNELINDEX FMOD_CHANNEL_FREE = -1;
 
-// Reported to a channel's call-back. Only the end of a channel is reported
-// by this stand-in; the type is an int so that callers pass it on unchanged.
+// Reported to a channel's call-back. This stand-in reports only the end of
+// a channel (its sound ran out, it was stopped or taken over).
 enum FMOD_CHANNEL_CALLBACKTYPE {
     FMOD_CHANNEL_CALLBACKTYPE_END = 0,
 };
