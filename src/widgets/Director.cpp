@@ -1,14 +1,11 @@
 #include "widgets/Director.h"
 
+#include "engine/CCTransition.h"
+
 #include "frame/ClientKernelSink.h"
 #include "frame/FrameTools.h"
 #include "frame/GameFrameDlg.h"
 #include "frame/NetWork.h"
-
-#if __has_include("engine/CCTransition.h")
-#include "engine/CCTransition.h"
-#define ZEM_HAVE_TRANSITIONS 1
-#endif
 
 ZEMDirector* ZEMDirector::sm_pSharedZEMDirector = nullptr;
 CCDirector* ZEMDirector::m_pDirector = nullptr;
@@ -150,7 +147,6 @@ void ZEMDirector::startGame(CCScene* pScene)
 void ZEMDirector::changeScene(CCScene* pScene, int kind, float duration)
 {
     CCScene* pTransition = nullptr;
-#ifdef ZEM_HAVE_TRANSITIONS
     switch (kind)
     {
     case enChangeScene_JumpZoom: pTransition = CCTransitionJumpZoom::create(duration, pScene); break;
@@ -160,13 +156,6 @@ void ZEMDirector::changeScene(CCScene* pScene, int kind, float duration)
     case enChangeScene_SlideInL: pTransition = CCTransitionSlideInL::create(duration, pScene); break;
     default: return;
     }
-#else
-    // Without the engine's transitions the scene is pushed as it is.
-    if (kind < enChangeScene_JumpZoom || kind > enChangeScene_SlideInL)
-        return;
-    (void)duration;
-    pTransition = pScene;
-#endif
     if (pTransition != nullptr)
         m_pDirector->pushScene(pTransition);
 }

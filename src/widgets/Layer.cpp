@@ -71,7 +71,7 @@ bool ZEMScene::init() { return CCScene::init(); }
 bool ZEMScene::initWithSize(const CCSize& size)
 {
     // Deliberately not CCScene::init: that would apply the window's size.
-    if (CCDirector::sharedDirector() == nullptr)
+    if (CCDirector::existingDirector() == nullptr)
         return false;
     setContentSize(size);
     return true;

@@ -89,6 +89,14 @@ TEST(Director, ScenesStartOffsetAndUnknownChangesAreIgnored)
     CCDirector::sharedDirector()->stepFrame(0);
     EXPECT_EQ(CCDirector::sharedDirector()->getSceneStackSize(), depth);
     EXPECT_EQ(CCDirector::sharedDirector()->getRunningScene(), pFirst);
+    // Every known kind pushes its transition over the scenes shown before.
+    for (int kind = enChangeScene_JumpZoom; kind <= enChangeScene_SlideInL; ++kind)
+    {
+        pDirector->changeScene(ZEMScene::create(), kind, 0.1f);
+        CCDirector::sharedDirector()->stepFrame(0);
+        EXPECT_EQ(CCDirector::sharedDirector()->getSceneStackSize(), depth + kind + 1) << "kind " << kind;
+        EXPECT_TRUE(CCDirector::sharedDirector()->getRunningScene()->isTransition()) << "kind " << kind;
+    }
     EXPECT_EQ(pDirector->addImageToCache("no/such/image.png", false), nullptr);
     EXPECT_TRUE(pDirector->getGameSetTingBgMusic());
     EXPECT_TRUE(pDirector->getGameSetTingPlayerMusic());

@@ -8,6 +8,7 @@
 #include "frame/ClientKernelSink.h"
 #include "frame/FrameTools.h"
 #include "frame/NetWork.h"
+#include "widgets/Director.h"
 
 namespace
 {
@@ -235,4 +236,17 @@ TEST(FrameDialogNetwork, StartsTheRealKernelWithoutAPlazaAndItsSendsFail)
     EXPECT_EQ(dlg.GetMeChairID(), 0xFFFF);
     pNetWork->m_ClientKernelHelper->CloseClientKernel();
     pNetWork->m_ClientKernelHelper.CloseInstance();
+}
+
+TEST(FrameSingletons, DestructorsClearTheirStaticPointers)
+{
+    delete CNetWork::GetInstance();
+    EXPECT_EQ(CNetWork::sm_pSharedNetWork, nullptr);
+    delete CTools::GetInstance();
+    EXPECT_EQ(CTools::sm_pSharedTools, nullptr);
+    delete ZEMDirector::getInstance();
+    EXPECT_EQ(ZEMDirector::sm_pSharedZEMDirector, nullptr);
+    // The next use makes a new one.
+    EXPECT_NE(CNetWork::GetInstance(), nullptr);
+    EXPECT_NE(ZEMDirector::getInstance(), nullptr);
 }
