@@ -37,7 +37,9 @@ CCFiniteTimeAction* ZEMActionInstant::reverse()
 
 // ---- ZEMActionInterval -----------------------------------------------------
 
-ZEMActionInterval::ZEMActionInterval() {}
+// Set here too, so that an action that never ran its init (a repeat-forever)
+// never reads them uninitialised.
+ZEMActionInterval::ZEMActionInterval() : m_elapsed(0.0f), m_firstTick(true) {}
 ZEMActionInterval::~ZEMActionInterval() {}
 
 ZEMActionInterval* ZEMActionInterval::create(float d)

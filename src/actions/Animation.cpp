@@ -108,7 +108,8 @@ ZEMAnimate* ZEMAnimate::create(CCAnimation* pAnimation)
 
 bool ZEMAnimate::initWithAnimation(CCAnimation* pAnimation)
 {
-    if (!pAnimation) {
+    // An animation that was never initialised has no frame array to walk.
+    if (!pAnimation || !pAnimation->getFrames()) {
         return false;
     }
     const float singleDuration = pAnimation->getDuration();
@@ -120,6 +121,7 @@ bool ZEMAnimate::initWithAnimation(CCAnimation* pAnimation)
     m_uExecutedLoops = 0;
 
     CCArray* pFrames = pAnimation->getFrames();
+    m_splitTimes.clear();
     m_splitTimes.reserve(pFrames->count());
     float accumUnitsOfTime = 0;
     const float newUnitOfTimeValue = singleDuration / pAnimation->getTotalDelayUnits();
@@ -196,6 +198,10 @@ void ZEMAnimate::update(float t)
     }
 
     CCArray* pFrames = m_pAnimation->getFrames();
+    CCSprite* pSprite = static_cast<CCSprite*>(getTarget());
+    if (!pFrames || !pSprite) {
+        return;
+    }
     const unsigned int numberOfFrames = pFrames->count();
     // Frames added to the animation after initialisation have no split time
     // and are never shown.
@@ -205,7 +211,10 @@ void ZEMAnimate::update(float t)
     for (unsigned int i = static_cast<unsigned int>(m_nNextFrame); i < limit; ++i) {
         if (m_splitTimes[i] <= t) {
             CCAnimationFrame* pFrame = static_cast<CCAnimationFrame*>(pFrames->objectAtIndex(i));
-            static_cast<CCSprite*>(getTarget())->setDisplayFrame(pFrame->getSpriteFrame());
+            if (!pFrame) {
+                break;
+            }
+            pSprite->setDisplayFrame(pFrame->getSpriteFrame());
             m_nNextFrame = static_cast<int>(i) + 1;
         } else {
             break;
@@ -216,6 +225,9 @@ void ZEMAnimate::update(float t)
 ZEMActionInterval* ZEMAnimate::reverse()
 {
     CCArray* pOldArray = m_pAnimation->getFrames();
+    if (!pOldArray) {
+        return nullptr;
+    }
     CCArray* pNewArray = CCArray::createWithCapacity(pOldArray->count());
     for (unsigned int i = pOldArray->count(); i > 0; --i) {
         CCAnimationFrame* pElement = static_cast<CCAnimationFrame*>(pOldArray->objectAtIndex(i - 1));

@@ -228,3 +228,20 @@ TEST_F(AnimationTest, HelperLoadsThroughTheCacheAndReportsMissingFiles)
     endFrame();
     pAnimation->release();
 }
+
+TEST_F(AnimationTest, AnimateSkipsFramesAddedLaterAndRefusesAnUnsetAnimation)
+{
+    ZEMAnimation* pAnimation = ZEMAnimation::GetAnimation(m_pSheet, 4, 2, 2, 0.1f, false);
+    ZEMAnimate* pAnimate = ZEMAnimate::create(pAnimation);
+    // A frame added after the action was made has no split time: never shown.
+    pAnimation->addSpriteFrame(CCSpriteFrame::createWithTexture(m_pSheet, CCRect(0, 50, 62, 50)));
+    CCSprite* pSprite = makeSprite();
+    pAnimate->startWithTarget(pSprite);
+    pAnimate->update(1);
+    EXPECT_EQ(shownFrame(pSprite, pAnimation), 1);
+
+    CCAnimation* pUnset = new CCAnimation();  // no frame array yet
+    EXPECT_EQ(ZEMAnimate::create(pUnset), nullptr);
+    pUnset->release();
+    endFrame();
+}
