@@ -3,12 +3,18 @@
 #include "engine/CCTransition.h"
 
 #include <functional>
+#include <ostream>
 
 struct TransitionKind
 {
     const char* name;
     std::function<CCTransitionScene*(float, CCScene*)> make;
 };
+
+void PrintTo(const TransitionKind& kind, std::ostream* os)
+{
+    *os << kind.name;
+}
 
 class TransitionTest : public WidgetTest, public ::testing::WithParamInterface<TransitionKind> {};
 
