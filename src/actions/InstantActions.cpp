@@ -88,7 +88,7 @@ void ZEMChangeVisable::update(float)
 
 // ---- ZEMRemoveSelf ---------------------------------------------------------
 
-ZEMRemoveSelf::ZEMRemoveSelf() {}
+ZEMRemoveSelf::ZEMRemoveSelf() : m_cleanup(false) {}
 ZEMRemoveSelf::~ZEMRemoveSelf() {}
 
 ZEMRemoveSelf* ZEMRemoveSelf::create(bool cleanup)
