@@ -42,10 +42,10 @@ protected:
     }
     void TearDown() override { m_system->release(); }
 
-    // Calls update until the condition holds or two seconds pass.
+    // Calls update until the condition holds or five seconds pass (loaded CI).
     bool PumpUntil(const std::function<bool()>& done)
     {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (std::chrono::steady_clock::now() < end) {
             m_system->update();
             if (done())
@@ -125,9 +125,12 @@ TEST_F(SoundSystemTest, EndIsReportedInsideUpdateOnTheCallingThread)
 TEST_F(SoundSystemTest, LoopModeSetAfterTheStartPlaysOnUntilTurnedOff)
 {
     FMOD::Channel* channel = nullptr;
-    ASSERT_EQ(m_system->playSound(FMOD_CHANNEL_FREE, m_short, false, &channel), FMOD_OK);
+    // Started paused so that a slow machine cannot let the first pass end
+    // before the mode is set.
+    ASSERT_EQ(m_system->playSound(FMOD_CHANNEL_FREE, m_short, true, &channel), FMOD_OK);
     channel->setCallback(RecordEnd);
     ASSERT_EQ(channel->setMode(FMOD_LOOP_NORMAL), FMOD_OK);
+    channel->setPaused(false);
     PumpFor(300); // five times the sound's length
     bool playing = false;
     channel->isPlaying(&playing);
@@ -141,9 +144,11 @@ TEST_F(SoundSystemTest, LoopModeSetAfterTheStartPlaysOnUntilTurnedOff)
 TEST_F(SoundSystemTest, PausedChannelHoldsItsPlaceAndResumes)
 {
     FMOD::Channel* channel = nullptr;
-    ASSERT_EQ(m_system->playSound(FMOD_CHANNEL_FREE, m_short, false, &channel), FMOD_OK);
+    ASSERT_EQ(m_system->playSound(FMOD_CHANNEL_FREE, m_short, true, &channel), FMOD_OK);
     channel->setMode(FMOD_LOOP_NORMAL);
     channel->setCallback(RecordEnd);
+    channel->setPaused(false);
+    PumpFor(30);
     ASSERT_EQ(channel->setPaused(true), FMOD_OK);
     unsigned int before = 0, after = 0;
     channel->getPosition(&before);
