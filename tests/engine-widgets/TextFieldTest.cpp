@@ -1,6 +1,7 @@
 #include "WidgetFixture.h"
 
 #include "engine/CCTextFieldTTF.h"
+#include "engine/backend/ImeBridge.h"
 
 namespace {
 
@@ -52,6 +53,25 @@ TEST_F(TextFieldTest, TypedChineseArrivesThroughTextInputEventsWhileAttached)
     key(SDLK_BACKSPACE);
     frame();
     EXPECT_STREQ(u8"你", field->getString());
+}
+
+TEST_F(TextFieldTest, AttachingStartsTextInputWithItsWindowAtTheCaret)
+{
+    field->setAnchorPoint(CCPoint(0, 0.5f));
+    field->setString(u8"中文");
+    float right = 100 + field->getContentSize().width;
+    float top = 100 + field->getContentSize().height / 2;
+    field->attachWithIME();
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    textbackend::ImeRect rect = textbackend::ImeCaretRect();
+    EXPECT_NEAR(right, rect.x, 1);
+    EXPECT_NEAR(kHeight - top, rect.y, 1) << "window pixels from the top";
+    EXPECT_NEAR(field->getContentSize().height, rect.h, 1);
+    type(u8"字");
+    frame();
+    EXPECT_GT(textbackend::ImeCaretRect().x, rect.x) << "the window follows the typed text";
+    field->detachWithIME();
+    EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
 TEST_F(TextFieldTest, PlaceholderShowsOnlyWhileTheTextIsEmpty)

@@ -6,10 +6,12 @@ namespace textbackend {
 
 namespace {
 bool g_active = false;
+ImeRect g_rect;
 }
 
 void ImeSetCaretRect(int x, int y, int w, int h)
 {
+    g_rect = ImeRect{x, y, w, h};
     SDL_Rect rect{x, y, w, h};
     SDL_SetTextInputRect(&rect);
 }
@@ -30,6 +32,11 @@ void ImeStopTextInput()
 bool ImeTextInputActive()
 {
     return g_active;
+}
+
+ImeRect ImeCaretRect()
+{
+    return g_rect;
 }
 
 }  // namespace textbackend

@@ -11,4 +11,11 @@ void ImeSetCaretRect(int x, int y, int w, int h);
 void ImeStopTextInput();
 bool ImeTextInputActive();
 
+struct ImeRect
+{
+    int x = 0, y = 0, w = 0, h = 0;
+};
+// The candidate rectangle last given.
+ImeRect ImeCaretRect();
+
 }  // namespace textbackend
