@@ -61,6 +61,7 @@ TEST(ZEMToolsText, StringConversionsGiveUtf8AndWideText)
     EXPECT_EQ(ab, std::wstring(L"ab", 3));
     EXPECT_EQ(tools.AnsiToUnicode("万"), std::wstring(L"\u4E07", 2));
     EXPECT_EQ(tools.AnsiToUnicode(""), std::wstring(1, L'\0'));
+    EXPECT_EQ(tools.AnsiToUnicode("\xFF" "a"), std::wstring(L"\uFFFDa", 3)) << "byte outside the code page";
 }
 
 TEST(ZEMToolsNumbers, TenThousandsAreShortenedWithWan)
@@ -135,6 +136,8 @@ TEST(ZEMToolsArrays, TextBecomesArraysInRadixTenOrSixteen)
         {"ff,1A", 8, ',', {}},
         {"", 10, ',', {}},
         {"5", 10, ',', {5}},
+        {"x,2q,", 10, ',', {0, 2}},   // a number ends at the first non-digit
+        {"fg,zz", 16, ',', {15, 0}},
     };
     for (const Case& c : cases) {
         int out[8] = {};
