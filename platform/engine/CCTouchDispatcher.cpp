@@ -245,6 +245,7 @@ void CCTouchDispatcher::touches(CCSet* pTouches, CCEvent* pEvent, unsigned int u
 
     m_bLocked = false;
     applyPending();
+    sortHandlers();  // priorities changed during the dispatch
     remaining.removeAllObjects();
     release();
 }
