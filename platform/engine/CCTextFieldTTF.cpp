@@ -96,6 +96,10 @@ void CCTextFieldTTF::didDetachWithIME()
 {
     m_bAttached = false;
     textbackend::ImeStopTextInput();
+    if (!m_composition.empty()) {
+        m_composition.clear();
+        showText();
+    }
 }
 
 void CCTextFieldTTF::insertText(const char* text, int len)
@@ -103,11 +107,14 @@ void CCTextFieldTTF::insertText(const char* text, int len)
     if (!text || len <= 0)
         return;
     std::string typed(text, static_cast<size_t>(len));
+    m_composition.clear();  // committed text ends the composition
     size_t newline = typed.find('\n');
     std::string line = typed.substr(0, newline);
     if (!line.empty()) {
-        if (m_pDelegate && m_pDelegate->onTextFieldInsertText(this, line.c_str(), static_cast<int>(line.size())))
+        if (m_pDelegate && m_pDelegate->onTextFieldInsertText(this, line.c_str(), static_cast<int>(line.size()))) {
+            showText();
             return;
+        }
         m_pInputText += line;
         m_nCharCount = CountUtf8Chars(m_pInputText);
         showText();
@@ -157,7 +164,7 @@ void CCTextFieldTTF::draw()
 {
     if (m_pDelegate && m_pDelegate->onDraw(this))
         return;
-    if (!m_pInputText.empty()) {
+    if (!m_pInputText.empty() || !m_composition.empty()) {
         CCLabelTTF::draw();
         return;
     }
@@ -169,7 +176,8 @@ void CCTextFieldTTF::draw()
 
 void CCTextFieldTTF::showText()
 {
-    CCLabelTTF::setString(m_pInputText.empty() ? m_pPlaceHolder.c_str() : m_pInputText.c_str());
+    std::string shown = m_pInputText + m_composition;
+    CCLabelTTF::setString(shown.empty() ? m_pPlaceHolder.c_str() : shown.c_str());
     if (m_bAttached)
         placeCandidateWindow(false);
 }
@@ -177,7 +185,7 @@ void CCTextFieldTTF::showText()
 // The candidate window goes to the end of the typed text, in window pixels.
 void CCTextFieldTTF::placeCandidateWindow(bool start)
 {
-    float textWidth = m_pInputText.empty() ? 0 : getContentSize().width;
+    float textWidth = m_pInputText.empty() && m_composition.empty() ? 0 : getContentSize().width;
     CCPoint bottom = convertToWorldSpace(CCPoint(textWidth, 0));
     CCPoint top = convertToWorldSpace(CCPoint(textWidth, getContentSize().height));
     int x = 0, y = 0, h = 0;
@@ -192,7 +200,10 @@ void CCTextFieldTTF::placeCandidateWindow(bool start)
         h = static_cast<int>(std::lround(std::fabs(top.y - bottom.y) * sy));
     }
     if (start)
-        textbackend::ImeStartTextInput(x, y, 1, h);
+        textbackend::ImeStartTextInput(x, y, 1, h, [this](const std::string& composing) {
+            m_composition = composing;
+            showText();
+        });
     else
         textbackend::ImeSetCaretRect(x, y, 1, h);
 }

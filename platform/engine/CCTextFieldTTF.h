@@ -1,6 +1,8 @@
 // A one-line text input on a TrueType label. While attached to the input method it
-// takes the typed text (UTF-8) and backspaces; while its text is empty it shows the
-// placeholder in the placeholder colour. Its content size is that of what it shows.
+// takes the typed text (UTF-8) and backspaces, and shows the text being composed in
+// the input method after the typed text (it is not part of the string until
+// committed); while both are empty it shows the placeholder in the placeholder
+// colour. Its content size is that of what it shows.
 #pragma once
 
 #include "engine/CCIMEDispatcher.h"
@@ -62,6 +64,8 @@ public:
     const char* getString() override;
     void setPlaceHolder(const char* text);
     const char* getPlaceHolder() { return m_pPlaceHolder.c_str(); }
+    // The input method's uncommitted text, shown after the typed text.
+    const char* getComposition() { return m_composition.c_str(); }
 
     void draw() override;
 
@@ -84,6 +88,7 @@ private:
     CCTextFieldDelegate* m_pDelegate = nullptr;
     std::string m_pInputText;
     std::string m_pPlaceHolder;
+    std::string m_composition;
     int m_nCharCount = 0;
     ccColor3B m_ColorSpaceHolder{127, 127, 127};
     bool m_bAttached = false;

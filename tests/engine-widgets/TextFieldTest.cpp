@@ -74,6 +74,26 @@ TEST_F(TextFieldTest, AttachingStartsTextInputWithItsWindowAtTheCaret)
     EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
+TEST_F(TextFieldTest, CompositionShowsAfterTheTextUntilCommitted)
+{
+    field->attachWithIME();
+    type(u8"我");
+    frame();
+    float typedWidth = field->getContentSize().width;
+    SDL_Event e{};
+    e.type = SDL_TEXTEDITING;
+    SDL_strlcpy(e.edit.text, u8"men", sizeof e.edit.text);
+    push(e);
+    frame();
+    EXPECT_STREQ(u8"我", field->getString()) << "composing is not typing";
+    EXPECT_STREQ(u8"men", field->getComposition());
+    EXPECT_GT(field->getContentSize().width, typedWidth);
+    type(u8"们");
+    frame();
+    EXPECT_STREQ(u8"我们", field->getString());
+    EXPECT_STREQ("", field->getComposition());
+}
+
 TEST_F(TextFieldTest, PlaceholderShowsOnlyWhileTheTextIsEmpty)
 {
     float placeholderWidth = field->getContentSize().width;
