@@ -140,7 +140,11 @@ void CCActionManager::update(float dt) {
         for (size_t j = 0; j < e->actions.size(); ++j) {
             CCAction* a = e->actions[j].action;
             if (!a || e->actions[j].addedTick == m_tickId || e->paused) continue;
-            a->retain();  // survives its own removal during step
+            // Both survive their removal during the step: an action may take its own
+            // node out of the tree (the last reference) and still go on using it.
+            CCObject* target = e->target;
+            target->retain();
+            a->retain();
             a->step(dt);
             if (e->actions[j].action == a && a->isDone()) {
                 a->stop();
@@ -148,6 +152,7 @@ void CCActionManager::update(float dt) {
                 if (e->actions[j].action == a) dropSlot(e, j);
             }
             a->release();
+            target->release();
         }
     }
     m_bInTick = false;
