@@ -168,12 +168,14 @@ TEST_F(ActionTest, CallFuncScriptHandlerIsRunCopiedAndRemoved)
 
 TEST_F(ActionTest, CallBackMayRemoveItsOwnNodeMidSequence)
 {
-    Listener* pListener = Listener::create();
     CCNode* pParent = makeNode();
-    CCNode* pChild = CCNode::create();  // owned by its parent only
+    CCNode* pChild = CCNode::create();
     pChild->setActionManager(m_pManager);
     pParent->addChild(pChild);
     pChild->onEnter();
+    endFrame();  // from now on the parent holds the only reference
+    ASSERT_EQ(pChild->retainCount(), 1u);
+    Listener* pListener = Listener::create();
 
     pChild->runAction(ZEMSequence::create(ZEMMoveBy::create(0.5f, CCPoint(10, 0)),
                                           ZEMCallFuncN::create(pListener, callfuncN_selector(Listener::onRemoveNode)),
