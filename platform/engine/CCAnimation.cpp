@@ -87,10 +87,16 @@ bool CCAnimation::initWithAnimationFrames(CCArray* arrayOfAnimationFrames, float
     m_fTotalDelayUnits = 0;
     if (arrayOfAnimationFrames) {
         for (CCObject* o : *arrayOfAnimationFrames) {
-            CCAnimationFrame* record = dynamic_cast<CCAnimationFrame*>(o);
-            if (!record) continue;
-            records->addObject(record);
-            m_fTotalDelayUnits += record->getDelayUnits();
+            if (CCAnimationFrame* record = dynamic_cast<CCAnimationFrame*>(o)) {
+                records->addObject(record);
+                m_fTotalDelayUnits += record->getDelayUnits();
+            } else if (CCSpriteFrame* frame = dynamic_cast<CCSpriteFrame*>(o)) {
+                CCAnimationFrame* wrapped = new CCAnimationFrame();
+                wrapped->initWithSpriteFrame(frame, 1);
+                records->addObject(wrapped);
+                wrapped->release();
+                m_fTotalDelayUnits += 1;
+            }
         }
     }
     setFrames(records);

@@ -34,7 +34,8 @@ public:
     static CCAnimation* create();
     // One delay unit per sprite frame, `delay` seconds per unit.
     static CCAnimation* createWithSpriteFrames(CCArray* arrayOfSpriteFrames, float delay = 0.0f);
-    // From frame records.
+    // From frame records; a sprite frame in the array counts as a record of one unit,
+    // so an array of sprite frames gives `delayPerUnit` seconds per frame.
     static CCAnimation* create(CCArray* arrayOfAnimationFrames, float delayPerUnit, unsigned int loops = 1);
 
     CCAnimation() = default;

@@ -45,6 +45,11 @@ TEST_F(AnimationTest, SpriteFramesBecomeOneUnitRecordsWithOneLoopAndNoRestoreByD
     EXPECT_EQ(c->getFrames()->objectAtIndex(1), copyOfRecord);
     c->release();
     EXPECT_EQ(copyOfRecord->getSpriteFrame(), record->getSpriteFrame());
+
+    // Sprite frames given where records are expected count one unit each.
+    CCAnimation* fromFrames = CCAnimation::create(frames, 0.25f);
+    EXPECT_EQ(fromFrames->getFrames()->count(), 4u);
+    EXPECT_FLOAT_EQ(fromFrames->getDuration(), 1.0f);
 }
 
 TEST_F(AnimationTest, TouchesReportTheirDeltaAndPreviousLocation) {
