@@ -221,7 +221,9 @@ void CChannelService::OnReadable() {
     for (int handed = 0; handed < kMessagesPerWakeup && m_nSocket >= 0; ++handed) {
         ssize_t n = recv(m_nSocket, m_Buffer.data(), m_Buffer.size(), MSG_DONTWAIT | MSG_TRUNC);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            // A plaza that closed with our messages unread reports the reset
+            // once; what it sent before is still queued and is delivered.
+            if (errno == EINTR || errno == ECONNRESET) continue;
             if (errno != EAGAIN && errno != EWOULDBLOCK) Drop(std::strerror(errno));
             return;
         }

@@ -163,6 +163,9 @@ PlazaLink::Recv PlazaLink::Receive(Message* out, int timeoutMs) {
   if (ready == 0) return Recv::kTimeout;
   if (ready < 0) return errno == EINTR ? Recv::kTimeout : Recv::kClosed;
   ssize_t n = recv(m_client, m_buffer.data(), m_buffer.size(), MSG_DONTWAIT | MSG_TRUNC);
+  // A peer that closed with our messages unread reports the reset once;
+  // what it sent before is still queued.
+  if (n < 0 && errno == ECONNRESET) n = recv(m_client, m_buffer.data(), m_buffer.size(), MSG_DONTWAIT | MSG_TRUNC);
   if (n < 0) {
     if (errno == EAGAIN || errno == EINTR) return Recv::kTimeout;
     return Recv::kClosed;

@@ -1,0 +1,234 @@
+// The channel module as the kernel loads it ("ChannelModuleD.dll"), against
+// the plaza's end of the link in the same process.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "KernelTestSupport.h"
+#include "PlazaLink.h"
+#include "channel/ChannelWire.h"
+#include "win/Waitable.h"
+
+using namespace kerneltest;
+
+namespace {
+
+class ChannelTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        // A socket folder of this test process alone.
+        std::snprintf(m_Runtime, sizeof(m_Runtime), "/tmp/channel-test-XXXXXX");
+        ASSERT_NE(mkdtemp(m_Runtime), nullptr);
+        setenv("XDG_RUNTIME_DIR", m_Runtime, 1);
+        m_BlockName = "channel-test-" + std::to_string(getpid());
+        std::string error;
+        ASSERT_TRUE(plaza.Open(m_BlockName, 0x00C0FFEE, &error)) << error;
+    }
+    void TearDown() override {
+        if (kernel != nullptr) kernel->Release();
+        plaza.Close();
+        std::system((std::string("rm -rf ") + m_Runtime).c_str());
+        unsetenv("XDG_RUNTIME_DIR");
+    }
+
+    // Starts a kernel on the block; with `service`, over that one.
+    void StartKernel(IChannelService* service = nullptr) {
+        kernel = new CClientKernel();
+        if (service != nullptr) kernel->AttachChannelService(service);
+        ASSERT_TRUE(kernel->InitClientKernel(("game /RoomToken:" + m_BlockName).c_str(), &sink));
+        ASSERT_TRUE(plaza.Accept(2000));
+    }
+
+    // Pumps the main loop's registry until the sink has seen `count` calls.
+    bool PumpUntil(std::size_t count, int timeoutMs = 3000) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (sink.calls.size() < count) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            win::PumpWaitables(10);
+        }
+        return true;
+    }
+    void PumpFor(int ms) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < deadline) win::PumpWaitables(5);
+    }
+
+    plaza::Message ReceiveAtPlaza() {
+        plaza::Message m;
+        EXPECT_EQ(plaza.Receive(&m, 2000), plaza::PlazaLink::Recv::kMessage);
+        return m;
+    }
+
+    char m_Runtime[64];
+    std::string m_BlockName;
+    plaza::PlazaLink plaza;
+    RecordingSink sink;
+    CClientKernel* kernel = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ChannelTest, MessagesTravelBothWaysUnchangedAndInOrder) {
+    StartKernel();
+    EXPECT_EQ(plaza.WindowHandle(), 0x1234u);
+    Bytes config = Config(1001, 3, 1, 4);
+    ASSERT_TRUE(plaza.Send(2, 1, config.data().data(), config.size()));
+    Bytes enter = EnterHead(1001, 3, 1, US_SIT);
+    ASSERT_TRUE(plaza.Send(3, 1, enter.data().data(), enter.size()));
+    sink.onSocket = [](const tagSocketCommand&, const void*, WORD) { return true; };
+    for (unsigned i = 0; i < 20; ++i) {
+        Bytes relay = Relay(100, static_cast<WORD>(i), Bytes().u32(i));
+        ASSERT_TRUE(plaza.Send(1, 2, relay.data().data(), relay.size()));
+    }
+    ASSERT_TRUE(PumpUntil(4 + 40));
+    EXPECT_EQ(sink.calls[1], "GetServerInfoFinish");
+    EXPECT_EQ(sink.calls[3], "UserEnter 1001 chair=1 lookon=0 status=2");
+    for (unsigned i = 0; i < 20; ++i) EXPECT_EQ(sink.calls[5 + 2 * i], "Socket 100/" + std::to_string(i) + " size=4");
+
+    BYTE payload[3] = {7, 8, 9};
+    ASSERT_TRUE(kernel->SendSocketData(100, 5, payload, 3));
+    plaza::Message m = ReceiveAtPlaza();
+    EXPECT_EQ(m.own, 0u);
+    EXPECT_EQ(m.main, 1);
+    EXPECT_EQ(m.sub, 1);
+    EXPECT_EQ(m.data, Relay(100, 5, Bytes().u8(7).u8(8).u8(9)).data());
+    ASSERT_TRUE(kernel->SendProcessData(4, 5));
+    m = ReceiveAtPlaza();
+    EXPECT_EQ(m.main, 4);
+    EXPECT_EQ(m.sub, 5);
+    EXPECT_TRUE(m.data.empty());
+}
+
+TEST_F(ChannelTest, DeliveryIsNeverReentrant) {
+    StartKernel();
+    int depth = 0, deepest = 0, served = 0;
+    sink.onSocket = [&](const tagSocketCommand&, const void*, WORD) {
+        deepest = std::max(deepest, ++depth);
+        served += win::PumpWaitables(0);  // a modal loop inside a hook serves nothing
+        --depth;
+        return true;
+    };
+    for (int i = 0; i < 5; ++i) {
+        Bytes relay = Relay(100, 1);
+        ASSERT_TRUE(plaza.Send(1, 2, relay.data().data(), relay.size()));
+    }
+    ASSERT_TRUE(PumpUntil(10));
+    EXPECT_EQ(deepest, 1);
+    EXPECT_EQ(served, 0);
+}
+
+TEST_F(ChannelTest, MalformedDatagramsAreDroppedAndCounted) {
+    CChannelServiceHelper service;
+    ASSERT_TRUE(service.CreateInstance()) << service.GetErrorDescribe();
+    StartKernel(service.GetInterface());
+    std::vector<BYTE> tooShort(7, 0);
+    std::vector<BYTE> tooLong(channel::kMaxDatagram + 1, 0);
+    std::vector<BYTE> foreignFraming = Bytes().u32(5).u16(4).u16(1).data();
+    std::vector<BYTE> largest = Bytes().u32(0).u16(5).u16(4).resize(channel::kMaxDatagram).data();
+    ASSERT_TRUE(plaza.SendRaw(tooShort.data(), tooShort.size()));
+    ASSERT_TRUE(plaza.SendRaw(tooLong.data(), tooLong.size()));
+    ASSERT_TRUE(plaza.SendRaw(foreignFraming.data(), foreignFraming.size()));
+    ASSERT_TRUE(plaza.SendRaw(nullptr, 0));
+    ASSERT_TRUE(plaza.SendRaw(largest.data(), largest.size()));
+    ASSERT_TRUE(PumpUntil(2));
+    EXPECT_EQ(sink.calls, (std::vector<std::string> {"Channel 5/4 size=65535", "VUNO 4 size=65535"}));
+    EXPECT_EQ(service->GetDroppedCount(), 4u);
+    EXPECT_EQ(service->GetDeliveredCount(), 1u);
+    EXPECT_TRUE(service->IsChannelConnected());
+    kernel->Release();  // before the service it runs over
+    kernel = nullptr;
+}
+
+TEST_F(ChannelTest, CloseFlagsDecideTheFarewell) {
+    struct Case {
+        const char* name;
+        std::function<void(ChannelTest*)> close;
+        int farewell;  // -1: none, else the reason byte
+    };
+    const Case cases[] = {
+        {"the kernel closes", [](ChannelTest* t) { t->kernel->CloseClientKernel(); }, channel::kFarewellLeave},
+        {"a system message closes the room",
+         [](ChannelTest* t) {
+             Bytes m = Relay(101, 300, Bytes().u16(0x20).u16(1).u8(0));
+             t->plaza.Send(1, 2, m.data().data(), m.size());
+             t->PumpUntil(3);
+         },
+         channel::kFarewellRoomClosed},
+        {"the plaza orders the close",
+         [](ChannelTest* t) {
+             t->plaza.Send(4, 2, nullptr, 0);
+             t->PumpUntil(2);
+         },
+         -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sink.calls.clear();
+        StartKernel();
+        c.close(this);
+        plaza::Message m;
+        if (c.farewell >= 0) {
+            ASSERT_EQ(plaza.Receive(&m, 2000), plaza::PlazaLink::Recv::kMessage);
+            EXPECT_EQ(m.own, channel::kOwnFarewell);
+            EXPECT_EQ(m.data, std::vector<BYTE> {static_cast<BYTE>(c.farewell)});
+        }
+        EXPECT_EQ(plaza.Receive(&m, 2000), plaza::PlazaLink::Recv::kClosed);
+        EXPECT_FALSE(kernel->SendSocketData(100, 301));
+        kernel->Release();
+        kernel = nullptr;
+    }
+}
+
+TEST_F(ChannelTest, PlazaThatHangsUpLeavesTheClientRunningWithoutALink) {
+    StartKernel();
+    plaza.DropClient();
+    PumpFor(100);
+    EXPECT_FALSE(kernel->SendSocketData(100, 301));
+    EXPECT_TRUE(kernel->CloseClientKernel());
+}
+
+TEST_F(ChannelTest, KernelReleasedFromInsideOnEventSocketOutlivesTheDelivery) {
+    StartKernel();
+    int sockets = 0;
+    sink.onSocket = [&](const tagSocketCommand&, const void*, WORD) {
+        ++sockets;
+        kernel->SendSocketData(2, 3);
+        kernel->CloseClientKernel();
+        kernel->Release();   // the exit flow: the kernel, its channel and module go
+        kernel = nullptr;
+        return false;        // and the kernel still finishes its own handling
+    };
+    for (int i = 0; i < 3; ++i) {
+        Bytes relay = Relay(100, 9);
+        ASSERT_TRUE(plaza.Send(1, 2, relay.data().data(), relay.size()));
+    }
+    PumpFor(200);
+    EXPECT_EQ(sockets, 1);  // nothing is delivered after the close
+    plaza::Message m = ReceiveAtPlaza();
+    EXPECT_EQ(m.data, Relay(2, 3).data());
+    m = ReceiveAtPlaza();
+    EXPECT_EQ(m.own, channel::kOwnFarewell);
+    EXPECT_EQ(plaza.Receive(&m, 2000), plaza::PlazaLink::Recv::kClosed);
+}
+
+TEST_F(ChannelTest, ConnectRefusesMissingPlazasAndForeignFolders) {
+    CChannelServiceHelper service;
+    ASSERT_TRUE(service.CreateInstance());
+    EXPECT_FALSE(service->ConnectChannel(nullptr, false));
+    EXPECT_FALSE(service->ConnectChannel(DwordToHandle(0x0BADF00D), false));
+    const std::string dir = channel::SocketDirectory();
+    ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+    EXPECT_FALSE(service->ConnectChannel(DwordToHandle(0x00C0FFEE), false));
+    ASSERT_EQ(chmod(dir.c_str(), 0700), 0);
+    EXPECT_TRUE(service->ConnectChannel(DwordToHandle(0x00C0FFEE), false));
+    EXPECT_EQ(HandleToDword(service->GetPeerHandle()), 0x00C0FFEEu);
+    EXPECT_TRUE(service->SendData(3, 4));
+    ASSERT_TRUE(plaza.Accept(1000));
+    plaza::Message m = ReceiveAtPlaza();
+    EXPECT_EQ(m.main, 3);
+    EXPECT_FALSE(service->SendData(1, 1, nullptr, 5));
+}
