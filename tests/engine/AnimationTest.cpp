@@ -10,9 +10,9 @@ CCTexture2D* solidTexture(unsigned int w, unsigned int h) {
 }
 }  // namespace
 
-using AnimationTest = EngineTest;
+using EngineAnimationTest = EngineTest;
 
-TEST_F(AnimationTest, SpriteFramesBecomeOneUnitRecordsWithOneLoopAndNoRestoreByDefault) {
+TEST_F(EngineAnimationTest, SpriteFramesBecomeOneUnitRecordsWithOneLoopAndNoRestoreByDefault) {
     CCTexture2D* t = solidTexture(40, 10);
     CCArray* frames = CCArray::create();
     for (int i = 0; i < 4; ++i) frames->addObject(CCSpriteFrame::createWithTexture(t, CCRect(i * 10.0f, 0, 10, 10)));
@@ -52,7 +52,7 @@ TEST_F(AnimationTest, SpriteFramesBecomeOneUnitRecordsWithOneLoopAndNoRestoreByD
     EXPECT_FLOAT_EQ(fromFrames->getDuration(), 1.0f);
 }
 
-TEST_F(AnimationTest, TouchesReportTheirDeltaAndPreviousLocation) {
+TEST_F(EngineAnimationTest, TouchesReportTheirDeltaAndPreviousLocation) {
     CCTouch t;
     t.setTouchInfo(0, 10, 20);
     EXPECT_EQ(t.getDelta(), CCPointZero);
