@@ -4,6 +4,8 @@
 #include <string>
 
 #include "frame/ClientKernelSink.h"
+#include "frame/FrameTools.h"
+#include "frame/GameFrameDlg.h"
 #include "frame/ProcessCommandLine.h"
 #include "win/Debug.h"
 
@@ -14,7 +16,13 @@ CNetWork::CNetWork() {}
 CNetWork::~CNetWork()
 {
     if (m_ClientKernelHelper.GetInterface() != nullptr)
+    {
         m_ClientKernelHelper->CloseClientKernel();
+        // The dialog's seats point at records that go with the kernel.
+        if (CGameFrameDlg* pDlg = CTools::s_pGameFrameDlg)
+            for (WORD i = 0; i < MAX_VIEW_CHAIR; ++i)
+                pDlg->SetUserInfo(i, nullptr);
+    }
     m_ClientKernelHelper.CloseInstance();
     if (sm_pSharedNetWork == this)
         sm_pSharedNetWork = nullptr;

@@ -19,6 +19,15 @@ const int kSkinHeight = 33;
 ZEMDirector::PFN_AskCloseQuestion g_pfnAskCloseQuestion = nullptr;
 bool g_bKernelReleasePending = false;
 
+// The frame dialog's seats point at the kernel's user records, which go with
+// the kernel: no seat may outlive it.
+void forgetSeats()
+{
+    if (CGameFrameDlg* pDlg = CTools::s_pGameFrameDlg)
+        for (WORD i = 0; i < MAX_VIEW_CHAIR; ++i)
+            pDlg->SetUserInfo(i, nullptr);
+}
+
 void releaseKernel()
 {
     CNetWork* pNetWork = CNetWork::GetInstance();
@@ -177,6 +186,7 @@ void ZEMDirector::exitGame()
     {
         pNetWork->SendData(2, 3);
         pNetWork->m_ClientKernelHelper->CloseClientKernel();
+        forgetSeats();
     }
     // Asked from inside the kernel's dispatch (a hook of the sink): the kernel
     // and its channel are still on the stack, so free them once it returns.

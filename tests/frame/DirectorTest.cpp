@@ -218,10 +218,13 @@ TEST_F(CloseDecisionTest, PlayingUserIsAskedFreeUserLeaves)
         kernel.attribute.wRoomKind = c.wKind;
         dlg.calls.clear();
         boxes.clear();
+        dlg.SetUserInfo(2, &kernel.me);
 
         CCDirector::sharedDirector()->requestClose();
         ZEMDirector::getInstance()->update(0);
         EXPECT_EQ(left(), c.bLeaves) << c.what;
+        // Leaving empties the seats: their records go with the kernel.
+        EXPECT_EQ(dlg.GetUserInfo(2), c.bLeaves ? nullptr : &kernel.me) << c.what;
         if (c.question != nullptr)
         {
             ASSERT_EQ(boxes.records().size(), 1u) << c.what;
