@@ -28,6 +28,7 @@
 #include "engine/CCMessageBox.h"
 #include "engine/CCScriptSupport.h"
 #include "engine/CCIMEDispatcher.h"
+#include "engine/ccUTF8.h"
 #include "engine/CCLabelTTF.h"
 #include "engine/CCLabelBMFont.h"
 #include "engine/CCTextFieldTTF.h"

@@ -96,3 +96,27 @@ TEST(Array, KeepsNullEntriesAndRetainsWhatItHolds) {
     EXPECT_EQ(o->retainCount(), 1u);
     o->release();
 }
+
+TEST(TextConversion, Utf8AndUtf16RoundTripAndBadInputGivesNull) {
+    int units = -1;
+    unsigned short* u16 = cc_utf8_to_utf16(u8"牌A\U0001F600", -1, &units);
+    ASSERT_NE(u16, nullptr);
+    EXPECT_EQ(units, 4);  // one BMP character, one ASCII, one surrogate pair
+    EXPECT_EQ(u16[0], 0x724C);
+    EXPECT_EQ(u16[1], 'A');
+    EXPECT_EQ(u16[2], 0xD83D);
+    EXPECT_EQ(u16[3], 0xDE00);
+    EXPECT_EQ(u16[4], 0);
+    EXPECT_EQ(cc_wcslen(u16), 4);
+    char* back = cc_utf16_to_utf8(u16);
+    ASSERT_NE(back, nullptr);
+    EXPECT_STREQ(back, reinterpret_cast<const char*>(u8"牌A\U0001F600"));
+    delete[] back;
+    delete[] u16;
+
+    EXPECT_EQ(cc_utf8_to_utf16("\xff\xfe", -1, &units), nullptr);
+    EXPECT_EQ(units, 0);
+    EXPECT_EQ(cc_utf8_to_utf16(nullptr), nullptr);
+    const unsigned short lone[] = {0xD800, 'x', 0};
+    EXPECT_EQ(cc_utf16_to_utf8(lone), nullptr);
+}
