@@ -238,6 +238,18 @@ TEST(FrameDialogNetwork, StartsTheRealKernelWithoutAPlazaAndItsSendsFail)
     pNetWork->m_ClientKernelHelper.CloseInstance();
 }
 
+TEST(FrameDialogNetwork, RefusedStartWithoutAThrowIsStillShownAndFails)
+{
+    CCMessageBoxRecorder boxes;
+    TestFrameDlg dlg;
+    dlg.dropSink();
+    EXPECT_FALSE(dlg.initGameFrameNetWork());
+    ASSERT_EQ(boxes.records().size(), 1u);
+    EXPECT_EQ(boxes.records()[0].text, "游戏框架逻辑模块初始化失败");
+    EXPECT_EQ(boxes.records()[0].title, "提示");
+    EXPECT_EQ(CNetWork::GetInstance()->m_ClientKernelHelper.GetInterface(), nullptr);
+}
+
 TEST(FrameSingletons, DestructorsClearTheirStaticPointers)
 {
     delete CNetWork::GetInstance();

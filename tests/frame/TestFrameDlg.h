@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/ClientKernelSink.h"
 #include "frame/GameFrameDlg.h"
 
 class TestFrameDlg : public CGameFrameDlg
@@ -68,4 +69,10 @@ public:
     CNetWork* netWork() const { return m_pNetWork; }
     void useNetWork(CNetWork* p) { m_pNetWork = p; }
     CClientKernelSink* sink() const { return m_pKernelSink; }
+    // Leaves the dialog without a sink, so the network object refuses to start.
+    void dropSink()
+    {
+        delete m_pKernelSink;
+        m_pKernelSink = nullptr;
+    }
 };
