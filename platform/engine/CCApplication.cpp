@@ -46,7 +46,7 @@ int CCApplication::run() {
             const auto left = std::chrono::duration<double, std::milli>(due - clock::now()).count();
             if (left <= 0) break;
             win::PumpWaitables(static_cast<int>(std::ceil(left)));
-            if (director->isEnded()) break;
+            if (director->isEnded() || director->isEndPending()) break;  // finish without waiting
         }
         if (director->isEnded()) break;
         director->mainLoop();

@@ -48,6 +48,8 @@ public:
     // up, the view is closed and CCApplication::run returns.
     void end();
     bool isEnded() const { return m_bEnded; }
+    // end() was called and the frame that finishes it has not run yet.
+    bool isEndPending() const { return m_bPurgeDirectorInNextLoop; }
     // Lets frames run again after an end (a host running a second loop, tests).
     void restart() { m_bEnded = false; }
     // Stepping and drawing stop; events are still handled.
