@@ -101,6 +101,7 @@ void* CClientKernel::QueryInterface(const IID& riid, DWORD dwQueryVer) {
 
 bool CClientKernel::CheckParameter(void* p) {
     ASSERT(p != nullptr);
+    static_cast<void>(p);
     return true;
 }
 

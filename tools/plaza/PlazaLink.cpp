@@ -158,11 +158,15 @@ bool PlazaLink::SendRaw(const void* datagram, std::size_t size) {
 
 PlazaLink::Recv PlazaLink::Receive(Message* out, int timeoutMs) {
   if (m_client < 0) return Recv::kClosed;
-  pollfd pfd {m_client, POLLIN, 0};
-  int ready = poll(&pfd, 1, timeoutMs);
-  if (ready == 0) return Recv::kTimeout;
-  if (ready < 0) return errno == EINTR ? Recv::kTimeout : Recv::kClosed;
+  // What is queued already is taken without waiting; poll only for the rest.
   ssize_t n = recv(m_client, m_buffer.data(), m_buffer.size(), MSG_DONTWAIT | MSG_TRUNC);
+  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+    pollfd pfd {m_client, POLLIN, 0};
+    int ready = poll(&pfd, 1, timeoutMs);
+    if (ready == 0) return Recv::kTimeout;
+    if (ready < 0) return errno == EINTR ? Recv::kTimeout : Recv::kClosed;
+    n = recv(m_client, m_buffer.data(), m_buffer.size(), MSG_DONTWAIT | MSG_TRUNC);
+  }
   // A peer that closed with our messages unread reports the reset once;
   // what it sent before is still queued.
   if (n < 0 && errno == ECONNRESET) n = recv(m_client, m_buffer.data(), m_buffer.size(), MSG_DONTWAIT | MSG_TRUNC);

@@ -1,0 +1,224 @@
+// Kernel dispatch throughput in process, and the plaza round trip over the
+// real channel next to a bare SOCK_SEQPACKET ping-pong of the same size.
+// Targets: at least 2 million status updates a second; round-trip median and
+// 99th percentile at most 1.5 times the bare ping-pong's.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+#include "PlazaLink.h"
+#include "frame/ClientKernel.h"
+#include "win/Waitable.h"
+
+namespace {
+
+class NullChannel : public IChannelService {
+public:
+    bool IsValid() override { return true; }
+    void Release() override {}
+    void* QueryInterface(const IID&, DWORD) override { return nullptr; }
+    bool IsChannelConnected() override { return true; }
+    bool SetChannelMessageSink(IUnknownEx*) override { return true; }
+    DWORD GetDroppedCount() override { return 0; }
+    DWORD GetDeliveredCount() override { return 0; }
+    HWND GetPeerHandle() override { return nullptr; }
+    bool ConnectChannel(HWND, bool) override { return true; }
+    bool CloseChannel(bool, bool) override { return true; }
+    bool SendData(WORD, WORD, const void*, WORD) override { return true; }
+    bool SendData(WORD, WORD) override { return true; }
+};
+
+// Takes every game message; with echo, sends it back as the game would answer.
+class BenchSink : public IClientKernelSink {
+public:
+    bool IsValid() override { return true; }
+    void Release() override {}
+    void* QueryInterface(const IID& riid, DWORD ver) override {
+        if (InterfaceMatches(riid, ver, IID_IClientKernelSink, VER_IClientKernelSink)) return static_cast<IClientKernelSink*>(this);
+        if (InterfaceMatches(riid, ver, IID_IUnknownEx, VER_IUnknownEx)) return static_cast<IUnknownEx*>(this);
+        return nullptr;
+    }
+    HWND GetFrameWnd() override { return DwordToHandle(1); }
+    void ResetGameFrame() override {}
+    void CloseGameFrame(bool) override {}
+    bool IsEnabled() override { return true; }
+    bool OnEventSocket(const tagSocketCommand& c, const void* data, WORD size) override {
+        ++events;
+        if (kernel != nullptr) kernel->SendSocketData(c.wMainCmdID, c.wSubCmdID, const_cast<void*>(data), size);
+        return true;
+    }
+    bool OnEventChannel(const tagChannelHead*, const void*, WORD, HWND) override { return false; }
+    void OnNetInitFinish() override {}
+    void OnGetServerInfoFinish() override {}
+    bool OnEventGameScene(BYTE, bool, const void*, WORD) override { return true; }
+    bool OnUserChatMessage(tagUserData*, tagUserData*, LPCTSTR, DWORD) override { return true; }
+    void OnEventNotify() override {}
+    void OnEventLookonChanged(BYTE, const void*, WORD) override {}
+    void OnEventUserEnter(tagUserData*, WORD, bool) override {}
+    void OnEventUserLeave(tagUserData*, WORD, bool) override {}
+    void OnEventUserScore(tagUserData*, WORD, bool) override {}
+    void OnEventUserStatus(tagUserData*, WORD, bool) override { ++events; }
+    void OnEventUserAttribute(tagUserData*, WORD, bool) override {}
+    void OnEventInitProperty(tagPropertyInfo*, int) override {}
+    void OnEventInitFlower(tagFlowerInfo*, int) override {}
+    void OnEventFlower(const tagUserData*, const tagUserData*, UINT, UINT) override {}
+    void OnEventVUNO(WORD, const void*, WORD) override {}
+    void OnEventUpdateGoods(DWORD, DWORD) override {}
+    void OnEventSetHeadImage(WORD, const void*, WORD) override {}
+
+    IClientKernel* kernel = nullptr;  // set to echo
+    std::size_t events = 0;
+};
+
+void Put(std::vector<BYTE>& b, std::size_t offset, DWORD value, std::size_t width) {
+    if (b.size() < offset + width) b.resize(offset + width, 0);
+    std::memcpy(&b[offset], &value, width);
+}
+
+bool Deliver(IChannelMessageSink* face, WORD main, WORD sub, const std::vector<BYTE>& data) {
+    tagChannelHead head {};
+    head.wMainCmdID = main;
+    head.wSubCmdID = sub;
+    return face->OnChannelMessage(&head, data.data(), static_cast<WORD>(data.size()), nullptr);
+}
+
+// A kernel over the null channel in an eight-chair room with eight users seated.
+struct Table {
+    Table() {
+        kernel = new CClientKernel();
+        kernel->AttachChannelService(&channel);
+        kernel->InitClientKernel("", &sink);
+        face = static_cast<IChannelMessageSink*>(kernel->QueryInterface(IID_IChannelMessageSink, VER_IChannelMessageSink));
+        std::vector<BYTE> config(192, 0);
+        Put(config, 0, 1000, 4);
+        Put(config, 14, 8, 2);
+        Deliver(face, 2, 1, config);
+        for (WORD chair = 0; chair < 8; ++chair) {
+            std::vector<BYTE> enter(92, 0);
+            Put(enter, 4, 1000 + chair, 4);
+            Put(enter, 28, 1, 2);
+            Put(enter, 30, chair, 2);
+            Put(enter, 32, 2, 1);
+            Deliver(face, 3, 1, enter);
+        }
+    }
+    ~Table() { kernel->Release(); }
+    NullChannel channel;
+    BenchSink sink;
+    CClientKernel* kernel;
+    IChannelMessageSink* face;
+};
+
+void BM_DispatchUserStatus(benchmark::State& state) {
+    Table table;
+    std::vector<std::vector<BYTE>> messages;
+    for (DWORD i = 0; i < 16; ++i) {
+        std::vector<BYTE> status(8, 0);
+        Put(status, 0, 1000 + (i % 8), 4);
+        Put(status, 6, i < 8 ? 5 : 2, 1);
+        messages.push_back(status);
+    }
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Deliver(table.face, 3, 2, messages[i]));
+        i = (i + 1) & 15;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DispatchUserStatus);
+
+void BM_DispatchRelay(benchmark::State& state) {
+    Table table;
+    std::vector<BYTE> relay(4 + state.range(0), 0x11);
+    Put(relay, 0, 100, 2);
+    Put(relay, 2, 7, 2);
+    for (auto _ : state) benchmark::DoNotOptimize(Deliver(table.face, 1, 2, relay));
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(relay.size()));
+}
+BENCHMARK(BM_DispatchRelay)->Arg(16)->Arg(1024)->Arg(8176);
+
+double Percentile(std::vector<double> samples, double p) {
+    std::sort(samples.begin(), samples.end());
+    return samples[static_cast<std::size_t>(p * static_cast<double>(samples.size() - 1))];
+}
+
+// Each iteration: one plaza -> sink -> SendSocketData -> plaza round trip over
+// the real channel module, then one bare ping-pong of the same datagram size.
+void BM_RoundTripNextToBarePingPong(benchmark::State& state) {
+    char runtime[] = "/tmp/kernel-bench-XXXXXX";
+    if (mkdtemp(runtime) == nullptr) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    setenv("XDG_RUNTIME_DIR", runtime, 1);
+    const std::string block = "kernel-bench-" + std::to_string(getpid());
+    plaza::PlazaLink link;
+    std::string error;
+    if (!link.Open(block, 0x00BE4C40, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    BenchSink sink;
+    CClientKernel* kernel = new CClientKernel();
+    if (!kernel->InitClientKernel(("bench /RoomToken:" + block).c_str(), &sink) || !link.Accept(2000)) {
+        state.SkipWithError("the kernel did not connect (is libChannelModuleD.so beside the benchmark?)");
+        kernel->Release();
+        return;
+    }
+    sink.kernel = kernel;
+
+    const std::size_t payload = static_cast<std::size_t>(state.range(0));
+    std::vector<BYTE> relay(4 + payload, 0x22);
+    Put(relay, 0, 100, 2);
+    Put(relay, 2, 9, 2);
+    int pair[2];
+    socketpair(AF_UNIX, SOCK_SEQPACKET, 0, pair);
+    std::vector<BYTE> datagram(8 + relay.size(), 0x33), back(datagram.size() + 1);
+
+    std::vector<double> real, bare;
+    plaza::Message reply;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        link.Send(1, 2, relay.data(), relay.size());
+        do win::PumpWaitables(100);
+        while (link.Receive(&reply, 0) != plaza::PlazaLink::Recv::kMessage);
+        auto t1 = Clock::now();
+        send(pair[0], datagram.data(), datagram.size(), 0);
+        recv(pair[1], back.data(), back.size(), 0);
+        send(pair[1], datagram.data(), datagram.size(), 0);
+        recv(pair[0], back.data(), back.size(), 0);
+        auto t2 = Clock::now();
+        real.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        bare.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+    }
+    close(pair[0]);
+    close(pair[1]);
+    sink.kernel = nullptr;
+    kernel->Release();
+    link.Close();
+    rmdir((std::string(runtime) + "/tavrel").c_str());
+    rmdir(runtime);
+
+    if (real.empty()) return;
+    const double realP50 = Percentile(real, 0.50), realP99 = Percentile(real, 0.99);
+    const double bareP50 = Percentile(bare, 0.50), bareP99 = Percentile(bare, 0.99);
+    state.counters["channel_p50_us"] = realP50;
+    state.counters["channel_p99_us"] = realP99;
+    state.counters["bare_p50_us"] = bareP50;
+    state.counters["bare_p99_us"] = bareP99;
+    state.counters["ratio_p50"] = realP50 / bareP50;
+    state.counters["ratio_p99"] = realP99 / bareP99;
+}
+BENCHMARK(BM_RoundTripNextToBarePingPong)->Arg(16)->Arg(1024)->Arg(8176)->Iterations(20000);
+
+}  // namespace
