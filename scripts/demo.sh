@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the demo: the plaza stand-in plays a sample session
-# (examples/table/session.plaza) against the windowed example game. Without a
-# display the game runs headless and saves a screenshot of the table.
+# (examples/table/session.plaza) against the windowed example game, run from the
+# resource pack folder. Without a display the game runs headless and saves a
+# screenshot of the table.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
@@ -14,8 +15,10 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
   headless=1
 fi
-cd "$run"
-"$build/bin/plaza" --script "$root/examples/table/session.plaza" -- "$build/bin/table_game"
+# The game reads its images from the resource pack, its current directory.
+cd "$build/bin/res" 2>/dev/null || cd "$run"
+"$build/bin/plaza" --script "$root/examples/table/session.plaza" -- "$build/bin/table_game" \
+  --screenshot "$run/table.png"
 if [ "$headless" = 1 ]; then
   echo "demo: no display, ran headless; the table is in $run/table.png"
 fi

@@ -1,7 +1,8 @@
 // table_game: the windowed example game. The plaza starts it with
 // "/RoomToken:<name>"; it opens a 1280 x 720 table, connects, and shows the
 // users at their view seats. Without a display it runs headless and saves a
-// screenshot whenever the seats change.
+// screenshot whenever the seats change. Run from the resource pack folder, it
+// also has the frame's message box.
 //
 // Options: --screenshot PATH (default table.png when headless; empty for none),
 // --close-after MS (asks the window to close after MS, as a user would),
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "TableGame.h"
@@ -19,6 +21,7 @@
 #include "frame/GameFrameApp.h"
 #include "widgets/Director.h"
 #include "widgets/Layer.h"
+#include "widgets/TipsBox.h"
 
 namespace
 {
@@ -156,6 +159,13 @@ public:
         if (pScene == nullptr || pLayer == nullptr)
             return false;
         pScene->addChild(pLayer);
+        // The shared message box asks a playing user before leaving; it needs
+        // the resource pack as the current directory.
+        if (std::filesystem::exists("Common/MsgBox/ditu.png"))
+        {
+            if (ZEMTipsBox* pBox = ZEMTipsBox::create())
+                pScene->addChild(pBox, 999);
+        }
         ZEMDirector::getInstance()->startGame(pScene);
         TableSay(m_game.initGameFrameNetWork() ? "game network started" : "game network failed");
         return true;
