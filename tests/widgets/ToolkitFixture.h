@@ -1,0 +1,153 @@
+// A headless stage for the toolkit's widgets: the director facade sized to a 400 x
+// 300 window (design = frame), the engine on a hand-stepped clock, a running scene,
+// a scratch folder as the current directory for the widgets' pictures, and the
+// engine message box recorded.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "widgets/Director.h"
+
+class ToolkitTest : public ::testing::Test
+{
+protected:
+    static constexpr int kWidth = 400;
+    static constexpr int kHeight = 300;
+
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/toolkit-XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(pattern));
+        m_dir = pattern;
+        m_previousDir = std::filesystem::current_path();
+        std::filesystem::current_path(m_dir);
+
+        director = CCDirector::sharedDirector();
+        director->restart();
+        director->setClock(&clock);
+        director->startAnimation();
+        director->resume();
+        CCEGLView::setScreenSize(1920, 1080);
+        ZEMDirector::getInstance()->init(kWidth - 6, kHeight - 33, "toolkit");
+        view = CCEGLView::sharedOpenGLView();
+        view->setWindowPosition(0, 0);
+        scene = CCScene::create();
+        director->runWithScene(scene);
+        frame();
+    }
+
+    void TearDown() override
+    {
+        if (director->getRunningScene() != nullptr || director->getSceneStackSize() > 0)
+        {
+            director->end();
+            director->stepFrame(0);
+        }
+        director->setClock(nullptr);
+        director->isCloseRequested();
+        CCAutoreleasePool::sharedPool()->clear();
+        CCTextureCache::sharedTextureCache()->removeAllTextures();
+        CCEGLView::clearScreenSize();
+        std::filesystem::current_path(m_previousDir);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dir, ignored);
+    }
+
+    void frame(float dt = 1.0f / 60) { director->stepFrame(dt); }
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            frame();
+    }
+
+    // --- the mouse, in design points (origin bottom left)
+    void cursor(float x, float y)
+    {
+        view->setCursorScreenPosition(static_cast<int>(x), static_cast<int>(kHeight - y));
+    }
+    CCTouchDispatcher* touches() { return director->getTouchDispatcher(); }
+    void press(float x, float y) { touches()->pointerDown(CCPoint(x, y)); }
+    void moveTo(float x, float y) { touches()->pointerMove(CCPoint(x, y)); }
+    void release(float x, float y) { touches()->pointerUp(CCPoint(x, y)); }
+    void click(float x, float y)
+    {
+        press(x, y);
+        release(x, y);
+    }
+    void click(CCNode* node)
+    {
+        CCPoint at = node->convertToWorldSpace(CCPoint(node->getContentSize().width / 2,
+                                                       node->getContentSize().height / 2));
+        click(at.x, at.y);
+    }
+
+    // --- pictures: w x h, split into `frames` equal vertical strips of distinct colours
+    std::string strip(const std::string& path, int w, int h, int nFrames = 1)
+    {
+        std::filesystem::path file(path);
+        if (file.has_parent_path())
+            std::filesystem::create_directories(file.parent_path());
+        std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                int f = x * nFrames / w;
+                unsigned char* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+                p[0] = static_cast<unsigned char>(60 + 60 * (f % 4));
+                p[1] = static_cast<unsigned char>(200 - 40 * (f % 5));
+                p[2] = static_cast<unsigned char>(30 * f);
+                p[3] = 255;
+            }
+        EXPECT_TRUE(ccSavePNG(path, w, h, rgba));
+        return path;
+    }
+
+    // The missing-file message as the widgets write it, in GBK.
+    static std::string missingText(const std::string& file) { return std::string("系统找不到指定文件：") + file; }
+
+    CCDirector* director = nullptr;
+    CCEGLView* view = nullptr;
+    CCScene* scene = nullptr;
+    CCManualClock clock;
+    CCMessageBoxRecorder boxes;
+
+private:
+    std::string m_dir;
+    std::filesystem::path m_previousDir;
+};
+
+// The texture rectangle a node shows, when it is a sprite.
+inline CCRect rectOf(CCNode* node)
+{
+    CCSprite* sprite = dynamic_cast<CCSprite*>(node);
+    return sprite != nullptr ? sprite->getTextureRect() : CCRect(-1, -1, -1, -1);
+}
+
+// Children of a node in child order, as a vector.
+inline std::vector<CCNode*> childrenOf(CCNode* node)
+{
+    std::vector<CCNode*> out;
+    if (node->getChildrenCount() == 0)
+        return out;
+    for (CCObject* o : *node->getChildren())
+        out.push_back(static_cast<CCNode*>(o));
+    return out;
+}
+
+// The first child of the kind, in child order.
+template <class T>
+T* childOf(CCNode* node)
+{
+    for (CCNode* child : childrenOf(node))
+        if (T* found = dynamic_cast<T*>(child))
+            return found;
+    return nullptr;
+}
