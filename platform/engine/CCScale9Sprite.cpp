@@ -105,7 +105,7 @@ void CCScale9Sprite::draw()
     // (node space; rows from the top of the content). When the content is smaller
     // than the caps, the caps shrink in proportion and the centre vanishes.
     float srcW[3] = {m_capInsets.origin.x, m_capInsets.size.width, getInsetRight()};
-    float srcH[3] = {m_capInsets.origin.y, m_capInsets.size.height, getInsetBottom()};
+    float srcH[3] = {getInsetTop(), m_capInsets.size.height, getInsetBottom()};
     auto fit = [](const float src[3], float total, float out[3]) {
         float caps = src[0] + src[2];
         if (total >= caps) {

@@ -11,11 +11,13 @@ class CCTexture2D;
 
 class CCScale9Sprite : public CCNode, public CCRGBAProtocol {
 public:
-    // The cap insets are the centre rectangle: its origin is the left and top cap
-    // (pixels from the rectangle's top left, as texture rectangles are given), its
-    // size the stretchable middle. A zero rectangle takes the middle third. A zero
-    // `rect` means the whole image. Null when the image cannot be loaded or the
-    // rectangle does not lie inside it.
+    // The cap insets are the centre rectangle in the image rectangle's node
+    // orientation: its origin is the left cap and the bottom cap, its size the
+    // stretchable middle (so the top cap is the rest of the height). A zero
+    // rectangle takes the middle third. `rect` is in texture pixels from the
+    // image's top left, as sprite rectangles are; a zero `rect` means the whole
+    // image. Null when the image cannot be loaded or the rectangle does not lie
+    // inside it.
     static CCScale9Sprite* create(const char* file, CCRect rect, CCRect capInsets);
     static CCScale9Sprite* create(const char* file, CCRect rect);
     static CCScale9Sprite* create(CCRect capInsets, const char* file);
@@ -37,9 +39,9 @@ public:
     CCSize getPreferredSize() { return getContentSize(); }
     void setPreferredSize(CCSize size) { setContentSize(size); }
     float getInsetLeft() const { return m_capInsets.origin.x; }
-    float getInsetTop() const { return m_capInsets.origin.y; }
+    float getInsetBottom() const { return m_capInsets.origin.y; }
     float getInsetRight() const { return m_originalSize.width - m_capInsets.getMaxX(); }
-    float getInsetBottom() const { return m_originalSize.height - m_capInsets.getMaxY(); }
+    float getInsetTop() const { return m_originalSize.height - m_capInsets.getMaxY(); }
 
     void draw() override;
 

@@ -88,11 +88,12 @@ TEST_F(ClippingTest, DrawNodeFillsConvexPolygons)
 
 using Scale9Test = WidgetTest;
 
-// A 30 x 30 image: 10-pixel corners in four colours, edges grey, centre white.
+// A 30 x 40 image: caps of 10 at the left, right and bottom and 20 at the top, the
+// four corners in their own colours, edges grey, centre white.
 TEST_F(Scale9Test, CornersKeepTheirSizeWhileEdgesAndCentreStretch)
 {
-    std::string file = writeImage("box.png", 30, 30, [](int x, int y) {
-        bool left = x < 10, right = x >= 20, top = y < 10, bottom = y >= 20;
+    std::string file = writeImage("box.png", 30, 40, [](int x, int y) {
+        bool left = x < 10, right = x >= 20, top = y < 20, bottom = y >= 30;
         if (top && left) return ccc4(255, 0, 0, 255);
         if (top && right) return ccc4(0, 255, 0, 255);
         if (bottom && left) return ccc4(0, 0, 255, 255);
@@ -100,10 +101,12 @@ TEST_F(Scale9Test, CornersKeepTheirSizeWhileEdgesAndCentreStretch)
         if (!left && !right && !top && !bottom) return ccc4(255, 255, 255, 255);
         return ccc4(128, 128, 128, 255);
     });
-    CCScale9Sprite* box = CCScale9Sprite::create(file.c_str(), CCRect(0, 0, 30, 30), CCRect(10, 10, 10, 10));
+    // Left 10, bottom 10, a 10 x 10 middle: the top cap is what is left, 20.
+    CCScale9Sprite* box = CCScale9Sprite::create(file.c_str(), CCRect(0, 0, 30, 40), CCRect(10, 10, 10, 10));
     ASSERT_NE(nullptr, box);
-    EXPECT_EQ(CCSize(30, 30), box->getOriginalSize());
-    EXPECT_TRUE(CCRect(10, 10, 10, 10).equals(box->getCapInsets()));
+    EXPECT_EQ(CCSize(30, 40), box->getOriginalSize());
+    EXPECT_EQ(20, box->getInsetTop());
+    EXPECT_EQ(10, box->getInsetBottom());
     box->setContentSize(CCSize(200, 100));
     EXPECT_TRUE(CCRect(10, 10, 10, 10).equals(box->getCapInsets())) << "the centre rectangle is the image's";
     box->setAnchorPoint(CCPoint(0, 0));
@@ -116,12 +119,14 @@ TEST_F(Scale9Test, CornersKeepTheirSizeWhileEdgesAndCentreStretch)
         int x, y, r, g, b;
     } probes[] = {
         {105, 195, 255, 0, 0},     // top left corner
-        {109, 190, 255, 0, 0},     // ... to its inner edge
-        {294, 195, 0, 255, 0},     // top right
+        {109, 180, 255, 0, 0},     // ... down to its 20-pixel cap
+        {294, 185, 0, 255, 0},     // top right
         {105, 104, 0, 0, 255},     // bottom left
+        {105, 109, 0, 0, 255},     // ... up to its 10-pixel cap
         {294, 104, 255, 255, 0},   // bottom right
         {111, 195, 128, 128, 128}, // just past a corner: the stretched top edge
         {105, 150, 128, 128, 128}, // left edge
+        {105, 112, 128, 128, 128}, // ... just above the bottom cap
         {200, 150, 255, 255, 255}, // centre
     };
     for (const Probe& p : probes) {
