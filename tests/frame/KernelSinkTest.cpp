@@ -95,16 +95,25 @@ TEST_F(KernelSinkTest, EventsReachTheirDialogHooks)
     sink->OnEventUserScore(&other, 1, false);
     sink->OnEventUserStatus(&other, 1, false);
     sink->OnEventUserAttribute(&other, 1, false);
+    sink->OnEventInitProperty(nullptr, 3);
+    sink->OnEventInitFlower(nullptr, 4);
     sink->OnEventVUNO(4, nullptr, 0);
     sink->OnEventUpdateGoods(1, 2);
+    const BYTE head[] = {1, 0, 0, 0, 2, 0, 0, 0, 'a', 0};
+    sink->OnEventSetHeadImage(2, head, sizeof(head));
     sink->OnEventFlower(&kernel.me, &other, 1, 4);
     sink->OnEventFlower(&kernel.me, &kernel.me, 1, 4);
     sink->CloseGameFrame(true);
     EXPECT_EQ(dlg.calls, std::vector<std::string>({"OnNetInitFinish", "OnGetServerInfoFinish", "OnGameScene",
                                                    "OnLookonChanged", "OnEventUserScore", "OnEventUserStatus",
-                                                   "OnEventVUNO", "OnEventUpdateGoods",
+                                                   "OnEventInitProperty 3", "OnEventInitFlower 4",
+                                                   "OnEventVUNO", "OnEventUpdateGoods", "SetHeadImageResult 1 2",
                                                    "OnEventFlower 8 5", "OnEventFlower 7 4", "OnEventFlower 7 5"}));
     EXPECT_FALSE(sink->OnEventChannel(nullptr, nullptr, 0, nullptr));
+    EXPECT_TRUE(sink->IsEnabled());
+    HWND hWnd = DwordToHandle(0x1234);
+    dlg.SetHWnd(&hWnd);
+    EXPECT_EQ(sink->GetFrameWnd(), hWnd);
     EXPECT_TRUE(sink->OnUserChatMessage(&other, nullptr, "hi", 0xFF000000));
     EXPECT_EQ(sink->QueryInterface(IID_IClientKernelSink, VER_IClientKernelSink), static_cast<IClientKernelSink*>(sink));
     EXPECT_NE(sink->QueryInterface(IID_IUnknownEx, VER_IUnknownEx), nullptr);

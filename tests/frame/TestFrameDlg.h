@@ -62,6 +62,8 @@ public:
     {
         calls.push_back("OnEventFlower " + std::to_string(to->dwUserID) + " " + std::to_string(count));
     }
+    void OnEventInitProperty(tagPropertyInfo*, int n) override { calls.push_back("OnEventInitProperty " + std::to_string(n)); }
+    void OnEventInitFlower(tagFlowerInfo*, int n) override { calls.push_back("OnEventInitFlower " + std::to_string(n)); }
     void OnEventVUNO(WORD, const void*, WORD) override { calls.push_back("OnEventVUNO"); }
     void OnEventUpdateGoods(DWORD, DWORD) override { calls.push_back("OnEventUpdateGoods"); }
 
