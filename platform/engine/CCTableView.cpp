@@ -137,6 +137,13 @@ void CCTableView::recycle(CCTableViewCell* cell)
         m_pTableViewDelegate->tableCellWillRecycle(this, cell);
     cell->retain();
     m_cellsFreed.push_back(cell);
+    // A data source that never dequeues would otherwise make this grow with
+    // every scroll; a handful is enough to refill a view.
+    const size_t kKeptCells = 16;
+    if (m_cellsFreed.size() > kKeptCells) {
+        m_cellsFreed.front()->release();
+        m_cellsFreed.erase(m_cellsFreed.begin());
+    }
     m_pContainer->removeChild(cell, true);
     cell->reset();
     if (cell == m_pTouchedCell)
