@@ -167,8 +167,9 @@ void DrawChatBoard(Pack& pack)
 {
     Fonts& fonts = pack.Faces();
     const std::string dir = "Halvorn/Tavrel/Button/GlobalBoard/";
-    // Small: the send button's centre lies inside the text area's right edge.
-    pack.Save(ButtonStrip(44, 24, CaptionFace(Rgb(0x2E7A9A), u8"发送", fonts.At(13), 5)), dir + "enter.png");
+    // Small: its centre lies inside the text area's right edge, and it must
+    // stay clear of the scroll buttons 28 px to its right and 18 px below.
+    pack.Save(ButtonStrip(36, 20, CaptionFace(Rgb(0x2E7A9A), u8"发送", fonts.At(12), 5)), dir + "enter.png");
     pack.Save(ButtonStrip(18, 16, Triangle(true)), dir + "up.png");
     pack.Save(ButtonStrip(18, 16, Triangle(false)), dir + "down.png");
     // Drawn at 0.3 height: 40 rows make a 12 px thumb under the up button.
