@@ -11,12 +11,13 @@ struct Pixel {
     int r, g, b;
 };
 
-// A w x h PNG in the working folder: the left half `left`, the right half `right`.
-std::string writePng(const std::string& name, int w, int h, Pixel left, Pixel right) {
+// A w x h PNG in the working folder in four quadrants (top left, top right, bottom
+// left, bottom right).
+std::string writePng(const std::string& name, int w, int h, Pixel tl, Pixel tr, Pixel bl, Pixel br) {
     std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const Pixel& p = x < w / 2 ? left : right;
+            const Pixel& p = y < h / 2 ? (x < w / 2 ? tl : tr) : (x < w / 2 ? bl : br);
             unsigned char* o = &rgba[(static_cast<size_t>(y) * w + x) * 4];
             o[0] = static_cast<unsigned char>(p.r);
             o[1] = static_cast<unsigned char>(p.g);
@@ -26,6 +27,11 @@ std::string writePng(const std::string& name, int w, int h, Pixel left, Pixel ri
     const std::string path = "engine-test-" + name + "-" + std::to_string(getpid()) + ".png";
     EXPECT_TRUE(ccSavePNG(path, w, h, rgba));
     return path;
+}
+
+// The left half `left`, the right half `right`.
+std::string writePng(const std::string& name, int w, int h, Pixel left, Pixel right) {
+    return writePng(name, w, h, left, right, left, right);
 }
 }  // namespace
 
@@ -155,6 +161,39 @@ TEST_F(RenderTest, RotatedSkewedFlippedAndTintedSpritesLandOnTheRightPixels) {
     CCTexture2D reread;
     ASSERT_TRUE(reread.initWithImageFile(shot.c_str()));
     EXPECT_EQ(reread.getPixelsWide(), 200u);
+}
+
+TEST_F(RenderTest, AQuarterTurnTurnsTheTextureWithTheQuad) {
+    // A turn by 90 degrees lines the corners up with the axes again; the picture
+    // must still turn with them.
+    CCEGLView* view = useView(300, 200);
+    view->setClearColor(ccc4f(1, 1, 1, 1));
+    const std::string path = writePng("quarter", 40, 20, {255, 0, 0}, {0, 0, 255}, {0, 255, 0}, {0, 0, 0});
+    files.push_back(path);
+    CCScene* scene = CCScene::create();
+    CCSprite* quarter = CCSprite::create(path.c_str());
+    quarter->setPosition(150, 100);
+    quarter->setRotation(90);  // x 140..160, y 80..120
+    scene->addChild(quarter);
+    run(scene);
+    director->stepFrame(0.016f);
+    capture(view);
+    struct Case {
+        const char* what;
+        int x, row;
+        Pixel expected;
+    } cases[] = {
+        {"top left was bottom left", 144, 200 - 115, {0, 255, 0}},
+        {"top right was top left", 156, 200 - 115, {255, 0, 0}},
+        {"bottom right was top right", 156, 200 - 85, {0, 0, 255}},
+        {"bottom left was bottom right", 144, 200 - 85, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const Pixel p = at(c.x, c.row);
+        EXPECT_NEAR(p.r, c.expected.r, 3) << c.what;
+        EXPECT_NEAR(p.g, c.expected.g, 3) << c.what;
+        EXPECT_NEAR(p.b, c.expected.b, 3) << c.what;
+    }
 }
 
 TEST_F(RenderTest, TheDesignIsStretchedOverTheFrameWithExactFit) {

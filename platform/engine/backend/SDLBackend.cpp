@@ -88,8 +88,13 @@ public:
             v[i].tex_coord.x = tu[i];
             v[i].tex_coord.y = tv[i];
         }
-        static const int indices[6] = {0, 1, 2, 0, 2, 3};
-        SDL_RenderGeometry(m_renderer, tex, v, 4, indices, 6);
+        // Two calls of one triangle each: given both at once, SDL takes a quad whose
+        // corners line up with the axes (a turn by 90 degrees) for a plain rectangle copy
+        // and loses the turn of the texture.
+        static const int first[3] = {0, 1, 2};
+        static const int second[3] = {0, 2, 3};
+        SDL_RenderGeometry(m_renderer, tex, v, 4, first, 3);
+        SDL_RenderGeometry(m_renderer, tex, v, 4, second, 3);
     }
 
     void drawAxisAligned(const CCQuadCommand& q) {
