@@ -197,7 +197,7 @@ int main(int argc, char** argv)
 
     CTableApp app(options);
     ZEMDirector* pDirector = ZEMDirector::getInstance();
-    pDirector->init(1280, 720, "Tavrel table");
+    pDirector->init(1280, 720, "Tavrel 牌桌");
     pDirector->setFps(60);
     app.runApp();
     TableSay("game ended");
