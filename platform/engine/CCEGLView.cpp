@@ -111,7 +111,10 @@ std::uint32_t CCEGLView::getNativeWindowId() {
         const std::uint32_t id = m_pBackend->nativeId();
         if (id) return id;
     }
-    if (!m_uFallbackId) m_uFallbackId = s_nextFallbackId++;
+    if (!m_uFallbackId) {
+        m_uFallbackId = s_nextFallbackId++;
+        win::SetMainWindowHandle(DwordToHandle(m_uFallbackId));
+    }
     return m_uFallbackId;
 }
 
