@@ -79,7 +79,7 @@ public:
     }
     bool SendData(WORD main, WORD sub, const void* data, WORD size) override {
         const BYTE* p = static_cast<const BYTE*>(data);
-        sent.push_back({main, sub, std::vector<BYTE>(p, p + size), true});
+        sent.push_back({main, sub, p ? std::vector<BYTE>(p, p + size) : std::vector<BYTE>(), true});
         return sendResult;
     }
     bool SendData(WORD main, WORD sub) override {
