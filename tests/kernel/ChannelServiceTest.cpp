@@ -5,7 +5,11 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <csignal>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "KernelTestSupport.h"
@@ -231,4 +235,37 @@ TEST_F(ChannelTest, ConnectRefusesMissingPlazasAndForeignFolders) {
     plaza::Message m = ReceiveAtPlaza();
     EXPECT_EQ(m.main, 3);
     EXPECT_FALSE(service->SendData(1, 1, nullptr, 5));
+}
+
+TEST_F(ChannelTest, PlazaOfAnotherUserIsRefused) {
+    if (geteuid() != 0) GTEST_SKIP() << "playing another user needs root";
+    const std::string path = channel::SocketPath(0x0BADBEEF);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Bound in our folder, but listening as another user: that is the
+        // peer the client sees.
+        int fd = socket(AF_UNIX, SOCK_SEQPACKET, 0);
+        sockaddr_un addr {};
+        addr.sun_family = AF_UNIX;
+        std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+        if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) _exit(1);
+        if (setgid(65534) != 0 || setuid(65534) != 0 || listen(fd, 1) != 0) _exit(1);
+        if (write(ready[1], "x", 1) != 1) _exit(1);
+        sleep(10);
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    CChannelServiceHelper service;
+    ASSERT_TRUE(service.CreateInstance());
+    EXPECT_FALSE(service->ConnectChannel(DwordToHandle(0x0BADBEEF), false));
+    EXPECT_FALSE(service->IsChannelConnected());
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    unlink(path.c_str());
+    close(ready[0]);
+    close(ready[1]);
 }
