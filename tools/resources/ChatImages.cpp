@@ -24,7 +24,8 @@ void ExpressionCell(Canvas& c, Fonts& fonts, const Rect& cell, const ExpressionR
         return;
     }
     float phase = float(index) / row.sumCount;
-    float cx = cell.CenterX(), cy = cell.CenterY() + 2;
+    // The face bobs as well, so that the motion shows at a glance.
+    float cx = cell.CenterX(), cy = cell.CenterY() + 2 + 3 * std::sin(phase * 2 * 3.14159265f);
     Smiley(c, cx, cy, 22, hue, Darken(hue, 0.7f), phase);
     // A dot circles the face so that every step of the animation shows.
     float angle = phase * 2 * 3.14159265f - 3.14159265f / 2;
