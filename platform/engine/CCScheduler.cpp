@@ -57,6 +57,7 @@ void CCScheduler::scheduleSelector(SEL_SCHEDULE selector, CCObject* target, floa
     t.useDelay = delay > 0;
     t.dead = false;
     t.addedTick = m_bInTick ? m_tickId : 0;
+    t.seenTick = 0;
     m_timers.push_back(t);
 }
 
@@ -216,33 +217,40 @@ void CCScheduler::update(float dt) {
         target->update(dt);
     }
 
+    // Per-frame selectors (every tick, for ever) first, then the other timers; each
+    // pass in order of scheduling.
     const size_t timers = m_timers.size();
-    for (size_t i = 0; i < timers; ++i) {
-        if (m_timers[i].dead || m_timers[i].state->paused || m_timers[i].addedTick == m_tickId) continue;
-        Timer* t = &m_timers[i];
-        t->elapsed += dt;
-        bool fire = false;
-        if (t->useDelay) {
-            if (t->elapsed >= t->delay) {
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < timers; ++i) {
+            Timer* t = &m_timers[i];
+            if (t->dead || t->state->paused || t->addedTick == m_tickId) continue;
+            const bool perFrame = t->interval == 0 && !t->useDelay && t->repeat == kCCRepeatForever;
+            if (perFrame != (pass == 0) || t->seenTick == m_tickId) continue;
+            t->seenTick = m_tickId;  // once per tick, even if a call-back changes its kind
+            t->elapsed += dt;
+            bool fire = false;
+            if (t->useDelay) {
+                if (t->elapsed >= t->delay) {
+                    fire = true;
+                    t->useDelay = false;
+                }
+            } else if (t->elapsed >= t->interval) {
                 fire = true;
-                t->useDelay = false;
             }
-        } else if (t->elapsed >= t->interval) {
-            fire = true;
+            if (!fire) continue;
+            const float elapsed = t->elapsed;
+            t->elapsed = 0;
+            ++t->timesExecuted;
+            const bool last = t->repeat != kCCRepeatForever && t->timesExecuted > t->repeat;
+            CCObject* target = t->target;
+            SEL_SCHEDULE selector = t->selector;
+            if (last) {
+                t->dead = true;
+                releaseState(target, t->state);
+            }
+            // The call-back may schedule (m_timers may grow and move): t is not used after.
+            (target->*selector)(elapsed);
         }
-        if (!fire) continue;
-        const float elapsed = t->elapsed;
-        t->elapsed = 0;
-        ++t->timesExecuted;
-        const bool last = t->repeat != kCCRepeatForever && t->timesExecuted > t->repeat;
-        CCObject* target = t->target;
-        SEL_SCHEDULE selector = t->selector;
-        if (last) {
-            t->dead = true;
-            releaseState(target, t->state);
-        }
-        // The call-back may schedule (m_timers may grow and move): t is not used after.
-        (target->*selector)(elapsed);
     }
 
     m_bInTick = false;

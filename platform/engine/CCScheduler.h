@@ -1,6 +1,7 @@
 // The scheduler: one tick per frame. Order within a tick: update targets by priority
 // (the action manager first, at kCCPrioritySystem), equal priorities in order of
-// scheduling; then selector timers in order of scheduling. Targets are not retained:
+// scheduling; then per-frame selectors (interval 0, for ever, no delay), then the
+// other timers, each in order of scheduling. Targets are not retained:
 // a node unschedules itself on cleanup and destruction. Anything may be scheduled or
 // unscheduled from inside a call-back; what is added during a tick first runs on the
 // next one.
@@ -64,6 +65,7 @@ private:
         bool useDelay;
         bool dead;
         unsigned long long addedTick;
+        unsigned long long seenTick;
     };
     struct UpdateEntry {
         CCObject* target;

@@ -125,18 +125,19 @@ TEST_F(SchedulerTest, SchedulingAgainUpdatesTheTimerInsteadOfDoublingIt) {
     EXPECT_EQ(t->calls.size(), 2u);
 }
 
-TEST_F(SchedulerTest, ATickRunsActionsThenUpdateTargetsThenTimersInOrderOfScheduling) {
+TEST_F(SchedulerTest, ATickRunsActionsThenUpdateTargetsThenPerFrameSelectorsThenTimers) {
     Ticker* a = Ticker::make("a");
     Ticker* b = Ticker::make("b");
     scene->addChild(a);
     scene->addChild(b);
+    a->schedule(schedule_selector(Ticker::other), 0.05f);  // a timer, scheduled first
     b->schedule(schedule_selector(Ticker::tick));
     a->schedule(schedule_selector(Ticker::tick));
     b->schedule(schedule_selector(Ticker::other));
     a->scheduleUpdate();
     a->runAction(new LoggingAction())->autorelease();
     director->stepFrame(0.1f);
-    EXPECT_EQ(log, (std::vector<std::string>{"action.step", "a.update", "b.tick", "a.tick", "b.other"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"action.step", "a.update", "b.tick", "a.tick", "b.other", "a.other"}));
 }
 
 TEST_F(SchedulerTest, TimersMayUnscheduleAndScheduleFromInsideACallBack) {
