@@ -100,7 +100,7 @@ CCMenuItem* CCMenu::itemForTouch(CCTouch* touch) {
 
 bool CCMenu::ccTouchBegan(CCTouch* touch, CCEvent* event) {
     (void)event;
-    if (m_eState != kCCMenuStateWaiting || !m_bVisible || !m_bEnabled) return false;
+    if (m_eState != kCCMenuStateWaiting || !isVisible() || !isEnabled()) return false;
     for (CCNode* p = m_pParent; p; p = p->getParent())
         if (!p->isVisible()) return false;
     m_pSelectedItem = itemForTouch(touch);
