@@ -232,22 +232,46 @@ void CCDirector::drawScene() {
     CCRenderer::setCurrent(renderer ? renderer : previous);
 }
 
+namespace {
+// Seven-segment digits drawn with quads: the statistics need no font.
+void drawDigit(CCRenderer* renderer, int digit, float x, float y, float h) {
+    // Segments a..g as bits, for 0..9.
+    static const unsigned char kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+    const float w = h / 2, t = h / 8;
+    const CCRect rects[7] = {
+        CCRect(x, y + h - t, w, t),          // a: top
+        CCRect(x + w - t, y + h / 2, t, h / 2),  // b: upper right
+        CCRect(x + w - t, y, t, h / 2),      // c: lower right
+        CCRect(x, y, w, t),                  // d: bottom
+        CCRect(x, y, t, h / 2),              // e: lower left
+        CCRect(x, y + h / 2, t, h / 2),      // f: upper left
+        CCRect(x, y + h / 2 - t / 2, w, t),  // g: middle
+    };
+    for (int i = 0; i < 7; ++i) {
+        if (!(kSegments[digit] & (1 << i))) continue;
+        CCQuadCommand q;
+        q.size = rects[i].size;
+        q.transform = CCAffineTransformMake(1, 0, 0, 1, rects[i].origin.x, rects[i].origin.y);
+        q.color = ccc4(255, 255, 255, 230);
+        renderer->drawQuad(q);
+    }
+}
+}  // namespace
+
 void CCDirector::drawStats(CCRenderer* renderer) {
-    // A bar along the bottom left: its length is the last frame's time against the
-    // animation interval (full width = four intervals).
-    const CCSize win = getWinSize();
-    const float maxWidth = win.width / 4;
-    float ratio = m_dAnimationInterval > 0 ? static_cast<float>(m_fSecondsPerFrame / (4 * m_dAnimationInterval)) : 0;
-    if (ratio > 1) ratio = 1;
-    CCQuadCommand back;
-    back.size = CCSize(maxWidth, 6);
-    back.transform = CCAffineTransformMake(1, 0, 0, 1, 2, 2);
-    back.color = ccc4(0, 0, 0, 160);
-    renderer->drawQuad(back);
-    CCQuadCommand bar = back;
-    bar.size = CCSize(maxWidth * ratio, 6);
-    bar.color = ratio < 0.3f ? ccc4(0, 200, 0, 220) : ccc4(220, 160, 0, 220);
-    renderer->drawQuad(bar);
+    // Frames per second (from the last frame's time) on a dark plate at the bottom left.
+    m_fStatsFps = m_fSecondsPerFrame > 0 ? 0.9f * m_fStatsFps + 0.1f / m_fSecondsPerFrame : m_fStatsFps;
+    int fps = static_cast<int>(m_fStatsFps + 0.5f);
+    if (fps > 999) fps = 999;
+    if (fps < 0) fps = 0;
+    const float h = 16, x = 4, y = 4;
+    CCQuadCommand plate;
+    plate.size = CCSize(3 * (h / 2 + 4) + 4, h + 8);
+    plate.transform = CCAffineTransformMake(1, 0, 0, 1, x - 4, y - 4);
+    plate.color = ccc4(0, 0, 0, 160);
+    renderer->drawQuad(plate);
+    const int digits[3] = {fps / 100, fps / 10 % 10, fps % 10};
+    for (int i = 0; i < 3; ++i) drawDigit(renderer, digits[i], x + i * (h / 2 + 4), y, h);
 }
 
 void CCDirector::purgeDirector() {

@@ -74,6 +74,7 @@ public:
     unsigned int getTotalFrames() const { return m_uTotalFrames; }
     float getSecondsPerFrame() const { return m_fSecondsPerFrame; }
 
+    // The statistics: frames per second, at the bottom left.
     bool isDisplayStats() const { return m_bDisplayStats; }
     void setDisplayStats(bool bDisplayStats) { m_bDisplayStats = bDisplayStats; }
 
@@ -134,5 +135,6 @@ private:
     double m_dLastTime = 0;
     float m_fDeltaTime = 0;
     float m_fSecondsPerFrame = 0;
+    float m_fStatsFps = 60;
     unsigned int m_uTotalFrames = 0;
 };
