@@ -5,6 +5,8 @@
 #include "engine/Engine.h"
 #include "frame/ClientKernelSink.h"
 #include "frame/FrameTools.h"
+#include "frame/FrameSkin.h"
+#include "frame/GameFrameScene.h"
 #include "frame/NetWork.h"
 #include "win/Debug.h"
 #include "widgets/Director.h"
@@ -126,8 +128,9 @@ void CGameFrameDlg::SetHeadImageResult(DWORD, DWORD, const char*) {}
 
 bool CGameFrameDlg::OnFrameMessage(WORD wSubCmdID, const void* pData, WORD wDataSize)
 {
-    // Every frame message is a sign of life for the skin's heartbeat; this
-    // build has no window skin yet, so there is no counter to reset.
+    // Every frame message is a sign of life for the skin's heartbeat.
+    if (ZEMFrameSkin* pSkin = ZEMFrameSkin::getInstance())
+        pSkin->resetHeartBeat();
     switch (wSubCmdID)
     {
     case 32: // join request
@@ -136,10 +139,15 @@ bool CGameFrameDlg::OnFrameMessage(WORD wSubCmdID, const void* pData, WORD wData
             ASSERT(!"join request size is not a multiple of 52");
             return false;
         }
-        // A player (not a look-on client) would see the join-request dialog
-        // of the frame scene; no frame scene exists in this build.
+        // A player (not a look-on client) sees the first request in the
+        // frame scene's join dialog, once the game has made the scene.
+        if (!m_bLookonUser && wDataSize > 0 && pData != nullptr)
+            if (CGameFrameScene* pScene = CGameFrameScene::getInstance())
+                pScene->openRoomAgreet(const_cast<void*>(pData));
         return true;
     case 302: // heartbeat answer
+        if (ZEMFrameSkin* pSkin = ZEMFrameSkin::getInstance())
+            pSkin->resetHeartBeat();
         return true;
     case 753: // table-score result
     {
