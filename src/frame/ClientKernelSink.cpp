@@ -1,6 +1,7 @@
 #include "frame/ClientKernelSink.h"
 
 #include "frame/GameFrameDlg.h"
+#include "frame/GlobalBoard.h"
 #include "frame/NetWork.h"
 
 namespace
@@ -124,11 +125,20 @@ const char* CClientKernelSink::ChatSpeaker(const tagServerAttribute* pAttribute,
     return pSendUserData != nullptr ? pSendUserData->szName : "";
 }
 
-bool CClientKernelSink::OnUserChatMessage(tagUserData*, tagUserData*, LPCTSTR, DWORD)
+bool CClientKernelSink::OnUserChatMessage(tagUserData* pSendUserData, tagUserData*, LPCTSTR pszChatMessage,
+                                          DWORD crColor)
 {
-    // The chat board shows the line with ChatSpeaker's name in ChatColour's
-    // colour; this build has no chat board yet, so the line is taken and
-    // nothing is shown.
+    // Without a chat board (the game has not made the frame scene) the line is
+    // taken and nothing is shown.
+    ZEMGlobalBoard* pBoard = ZEMGlobalBoard::getInstance();
+    if (pBoard == nullptr)
+        return true;
+    IClientKernel* pKernel = frameKernel();
+    const tagServerAttribute* pAttribute = pKernel != nullptr ? pKernel->GetServerAttribute() : nullptr;
+    ccColor3B colour;
+    ChatColour(crColor, colour.r, colour.g, colour.b);
+    pBoard->addChatText(ChatSpeaker(pAttribute, pSendUserData), colour, 255,
+                        pszChatMessage != nullptr ? pszChatMessage : "", "宋体", 14.0f);
     return true;
 }
 
