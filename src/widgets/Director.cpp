@@ -3,7 +3,9 @@
 #include "engine/CCTransition.h"
 
 #include "frame/ClientKernelSink.h"
+#include "frame/FrameSkin.h"
 #include "frame/FrameTools.h"
+#include "frame/GameSetTing.h"
 #include "frame/GameFrameDlg.h"
 #include "frame/NetWork.h"
 
@@ -94,8 +96,8 @@ bool ZEMDirector::init(int w, int h, const char* viewName)
 void ZEMDirector::setViewName(const char* viewName)
 {
     CCEGLView::sharedOpenGLView()->setViewName(viewName != nullptr ? viewName : "");
-    // The window skin refreshes its title from the view name; there is no
-    // skin in this build yet, so there is nothing more to tell.
+    if (ZEMFrameSkin* pSkin = ZEMFrameSkin::getInstance())
+        pSkin->updateTitle();
 }
 
 void ZEMDirector::setScreenSize(int w, int h)
@@ -224,14 +226,16 @@ HWND ZEMDirector::getHwnd()
 
 bool ZEMDirector::getGameSetTingBgMusic()
 {
-    // Setting 1 of the settings layer; no such layer in this build yet.
-    return true;
+    // Setting 1 of the settings layer; on until the frame scene has made it.
+    CGameSetTing* pSetting = CGameSetTing::getInstance();
+    return pSetting == nullptr || pSetting->getSetting(1);
 }
 
 bool ZEMDirector::getGameSetTingPlayerMusic()
 {
-    // Setting 0 of the settings layer; no such layer in this build yet.
-    return true;
+    // Setting 0 of the settings layer; on until the frame scene has made it.
+    CGameSetTing* pSetting = CGameSetTing::getInstance();
+    return pSetting == nullptr || pSetting->getSetting(0);
 }
 
 ZEMDirector::PFN_AskCloseQuestion ZEMDirector::setCloseQuestionHandler(PFN_AskCloseQuestion handler)
