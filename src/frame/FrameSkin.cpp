@@ -60,7 +60,12 @@ ZEMFrameSkin::ZEMFrameSkin()
 {
 }
 
-ZEMFrameSkin::~ZEMFrameSkin() {}
+ZEMFrameSkin::~ZEMFrameSkin()
+{
+    // A replaced scene must not leave callers a freed panel.
+    if (sm_pSharedFrameSkin == this)
+        sm_pSharedFrameSkin = nullptr;
+}
 
 ZEMFrameSkin* ZEMFrameSkin::getInstance()
 {

@@ -33,7 +33,12 @@ void addPanel(CCNode* pParent, CCNode* pPanel, int zOrder)
 }
 } // namespace
 
-CGameFrameScene::~CGameFrameScene() {}
+CGameFrameScene::~CGameFrameScene()
+{
+    // A replaced scene must not leave callers a freed panel.
+    if (sm_pSharedGameFrameScene == this)
+        sm_pSharedGameFrameScene = nullptr;
+}
 
 CGameFrameScene* CGameFrameScene::create()
 {

@@ -16,7 +16,7 @@ public:
     virtual void UpdateLyaer(float dt) override;
 
     static CGameFrameScene* create();
-    // Null until the game has made the frame scene; never cleared.
+    // Null until the game has made the frame scene, and again once it is gone.
     static CGameFrameScene* getInstance();
 
     // A new join-request dialog in the middle of the screen for a 52-byte

@@ -29,7 +29,12 @@ CGameSetTing::CGameSetTing()
 {
 }
 
-CGameSetTing::~CGameSetTing() {}
+CGameSetTing::~CGameSetTing()
+{
+    // A replaced scene must not leave callers a freed panel.
+    if (sm_pSharedGameSetTing == this)
+        sm_pSharedGameSetTing = nullptr;
+}
 
 CGameSetTing* CGameSetTing::getInstance()
 {

@@ -84,6 +84,9 @@ ZEMGlobalBoard::ZEMGlobalBoard()
 
 ZEMGlobalBoard::~ZEMGlobalBoard()
 {
+    // A replaced scene must not leave callers a freed panel.
+    if (sm_pSharedGlobalBoard == this)
+        sm_pSharedGlobalBoard = nullptr;
     if (m_pTextField != nullptr)
         m_pTextField->setDelegate(nullptr);
 }

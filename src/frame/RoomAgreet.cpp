@@ -32,7 +32,12 @@ ZEMRoomAgreet::ZEMRoomAgreet()
 {
 }
 
-ZEMRoomAgreet::~ZEMRoomAgreet() {}
+ZEMRoomAgreet::~ZEMRoomAgreet()
+{
+    // A replaced scene must not leave callers a freed panel.
+    if (sm_pSharedRoomAgreet == this)
+        sm_pSharedRoomAgreet = nullptr;
+}
 
 ZEMRoomAgreet* ZEMRoomAgreet::create(int x, int y, void* request)
 {

@@ -23,7 +23,7 @@ public:
     virtual bool init(int x, int y, void* request);
 
     static ZEMRoomAgreet* create(int x, int y, void* request);
-    // The dialog made last; never cleared.
+    // The dialog made last, while it exists.
     static ZEMRoomAgreet* getInstance();
 
     // The one-second countdown; at 0 the next tick refuses.
