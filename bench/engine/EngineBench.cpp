@@ -60,10 +60,10 @@ BENCHMARK(BM_TickTenThousandActions)->Unit(benchmark::kMicrosecond);
 
 // 2,000 textured 64 x 64 sprites drawn and presented at 1286 x 753 (software
 // renderer; set SDL_VIDEODRIVER=dummy to run it headless). Argument 1: rotated.
-// Measured on the 15-core development machine, Release: about 90 ms per frame for
-// axis-aligned sprites (SDL's blending blits, ~11 ns per covered pixel, 8.2 Mpx) and
-// about 250 ms rotated (triangle rasterisation). The tick of 10,000 actions: about
-// 0.25 ms with no allocation per frame.
+// Measured on the 15-core development machine, Release, dummy driver: about 90 ms per
+// frame for axis-aligned sprites (SDL's blending blits, ~11 ns per covered pixel,
+// 8.2 Mpx) and about 300 ms rotated (triangle rasterisation). The tick of 10,000
+// actions: about 0.3 ms with no allocation per frame.
 void BM_DrawTwoThousandSprites(benchmark::State& state) {
     const bool rotated = state.range(0) != 0;
     CCEGLView* view = CCEGLView::sharedOpenGLView();

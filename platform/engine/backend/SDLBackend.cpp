@@ -255,8 +255,11 @@ public:
             if (error) *error = SDL_GetError();
             return false;
         }
-        // The software renderer is exact and available everywhere, headless included.
-        SDL_Renderer* r = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+        // Headless: the software renderer, exact and always there. On a display the
+        // accelerated one when it can be had.
+        SDL_Renderer* r = nullptr;
+        if (!engine_backend::IsHeadless()) r = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
+        if (!r) r = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
         if (!r) r = SDL_CreateRenderer(m_window, -1, 0);
         if (!r) {
             if (error) *error = SDL_GetError();
