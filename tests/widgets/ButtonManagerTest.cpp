@@ -248,3 +248,26 @@ TEST_F(ButtonManagerTest, ChildrenThatAreNoItemsAreSkipped)
     frame();
     EXPECT_TRUE(a->isMoveOn());
 }
+
+// Frame colours of the test strip: move-on (120, 160, 30), selected (180, 120, 60).
+TEST_F(ButtonManagerTest, PressedLookDrawsAboveTheHoverLook)
+{
+    b->setVisible(false);
+    auto pixelAt = [this](int x, int y) {
+        std::vector<unsigned char> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(view->getRenderer() != nullptr && view->getRenderer()->readPixels(&w, &h, &rgba));
+        if (w != kWidth || h != kHeight)
+            return std::vector<int>{};
+        const unsigned char* p = &rgba[(static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 4];
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    cursor(100, 100);
+    frame();
+    EXPECT_EQ((std::vector<int>{120, 160, 30}), pixelAt(100, 100));
+    press(100, 100);
+    frame();
+    EXPECT_TRUE(a->getMoveOnImage()->isVisible());
+    EXPECT_EQ((std::vector<int>{180, 120, 60}), pixelAt(100, 100));
+    release(100, 100);
+}
