@@ -1,8 +1,12 @@
 #include "frame/GameFrameDlg.h"
 
 #include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
 
 #include "engine/Engine.h"
+#include "frame/Chat.h"
 #include "frame/ClientKernelSink.h"
 #include "frame/FrameTools.h"
 #include "frame/FrameSkin.h"
@@ -10,6 +14,7 @@
 #include "frame/NetWork.h"
 #include "win/Debug.h"
 #include "widgets/Director.h"
+#include "widgets/Tools.h"
 
 namespace
 {
@@ -64,13 +69,47 @@ IClientKernel* CGameFrameDlg::kernel()
     return m_pNetWork != nullptr ? m_pNetWork->m_ClientKernelHelper.GetInterface() : nullptr;
 }
 
-void CGameFrameDlg::OnInteraction(BYTE cbType, BYTE cbKind, BYTE, DWORD dwChair, DWORD)
+void CGameFrameDlg::OnInteraction(BYTE cbType, BYTE cbKind, BYTE cbIndex, DWORD dwChair, DWORD)
 {
-    if (cbType != 1 || (cbKind != 0 && cbKind != 1))
+    if (cbType != 1)
         return;
-    // The chat panel plays the interaction at the sender's view seat; this
-    // build has no chat panel yet, so there is nothing to show it on.
-    (void)dwChair;
+    const WORD wChairID = static_cast<WORD>(dwChair);
+    // Virtual, so that a game's own seat mapping applies.
+    const WORD wViewChairID = SwitchViewChairID(wChairID);
+    const tagUserData* pUserData = GetUserData(wChairID);
+    ZEMChat* pChat = ZEMChat::getInstance();
+    // The game makes the chat panel; without one there is nothing to show.
+    if (pChat == nullptr)
+        return;
+
+    if (cbKind == 0)
+    {
+        pChat->showExpression(cbIndex, wViewChairID);
+        pChat->hideMainControl();
+    }
+    else if (cbKind == 1)
+    {
+        std::map<unsigned long, tagQuickChat>* pList = ZEMTools::getInstance()->GetQuickChatList();
+        if (pList == nullptr)
+            return;
+        auto it = pList->find(cbIndex);
+        if (it == pList->end())
+            return;
+        pChat->showQuickChat(cbIndex, wViewChairID);
+
+        const tagServerAttribute* pAttribute = GetServerAttribute();
+        const bool bAnonymous = pAttribute != nullptr && pAttribute->wRoomKind == 1012 && pAttribute->dwRoomMode == 86;
+        // A chair without a user record speaks without a name.
+        const char* pszName = bAnonymous ? "匿名玩家" : pUserData != nullptr ? pUserData->szName : "";
+        // The history keeps the name for its whole life and frees nothing, so
+        // the converted names stay here for the run.
+        static std::vector<std::unique_ptr<char[]>> s_SpeakerNames;
+        s_SpeakerNames.emplace_back(ZEMTools::getInstance()->MBCS2Utf8(pszName, nullptr));
+        pChat->addRecord(s_SpeakerNames.back().get(), it->second.szText);
+
+        if (pAttribute != nullptr && wViewChairID == pAttribute->wChairCount / 2)
+            pChat->hideMainControl();
+    }
 }
 
 bool CGameFrameDlg::seatBasis(int& nChairCount, int& nOwnChair)
