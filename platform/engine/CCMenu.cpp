@@ -7,6 +7,12 @@
 #include <cstdarg>
 #include <cstdio>
 
+namespace {
+// The selected item is not retained: it may have left the menu (any removal path)
+// while the press was tracked. Only pointer values are compared here.
+bool stillChild(CCArray* children, CCMenuItem* item) { return item && children && children->containsObject(item); }
+}  // namespace
+
 // --- CCMenu
 
 CCMenu* CCMenu::create() { return createWithArray(nullptr); }
@@ -77,7 +83,7 @@ void CCMenu::registerWithTouchDispatcher() {
 
 void CCMenu::onExit() {
     if (m_eState == kCCMenuStateTrackingTouch) {
-        if (m_pSelectedItem) m_pSelectedItem->unselected();
+        if (stillChild(m_pChildren, m_pSelectedItem)) m_pSelectedItem->unselected();
         m_pSelectedItem = nullptr;
         m_eState = kCCMenuStateWaiting;
     }
@@ -114,7 +120,7 @@ void CCMenu::ccTouchEnded(CCTouch* touch, CCEvent* event) {
     (void)touch;
     (void)event;
     if (m_eState != kCCMenuStateTrackingTouch) return;
-    CCMenuItem* item = m_pSelectedItem;
+    CCMenuItem* item = stillChild(m_pChildren, m_pSelectedItem) ? m_pSelectedItem : nullptr;
     m_pSelectedItem = nullptr;
     m_eState = kCCMenuStateWaiting;
     if (!item) return;
@@ -131,7 +137,7 @@ void CCMenu::ccTouchCancelled(CCTouch* touch, CCEvent* event) {
     (void)touch;
     (void)event;
     if (m_eState != kCCMenuStateTrackingTouch) return;
-    if (m_pSelectedItem) m_pSelectedItem->unselected();
+    if (stillChild(m_pChildren, m_pSelectedItem)) m_pSelectedItem->unselected();
     m_pSelectedItem = nullptr;
     m_eState = kCCMenuStateWaiting;
 }
@@ -139,6 +145,7 @@ void CCMenu::ccTouchCancelled(CCTouch* touch, CCEvent* event) {
 void CCMenu::ccTouchMoved(CCTouch* touch, CCEvent* event) {
     (void)event;
     if (m_eState != kCCMenuStateTrackingTouch) return;
+    if (!stillChild(m_pChildren, m_pSelectedItem)) m_pSelectedItem = nullptr;
     CCMenuItem* current = itemForTouch(touch);
     if (current == m_pSelectedItem) return;
     if (m_pSelectedItem) m_pSelectedItem->unselected();

@@ -61,6 +61,17 @@ TEST_F(MenuTest, APressOnAnItemTracksUntilTheReleaseActivatesIt) {
     EXPECT_EQ(receiver.senders.size(), 1u);
 }
 
+TEST_F(MenuTest, AnItemRemovedWhileItsPressIsTrackedIsNotActivated) {
+    touches->pointerDown(CCPoint(100, 100));
+    ASSERT_EQ(menu->getMenuState(), kCCMenuStateTrackingTouch);
+    menu->removeAllChildrenWithCleanup(true);  // frees the item with the frame
+    director->stepFrame(0.1f);
+    touches->pointerMove(CCPoint(101, 100));
+    touches->pointerUp(CCPoint(101, 100));
+    EXPECT_TRUE(receiver.senders.empty());
+    EXPECT_EQ(menu->getMenuState(), kCCMenuStateWaiting);
+}
+
 TEST_F(MenuTest, TheMenuRefusesPressesWhenItOrAnAncestorIsHiddenOrItIsDisabled) {
     struct Case {
         const char* what;
