@@ -2,7 +2,7 @@
 // "/RoomToken:<name>"; it opens a 1280 x 720 table, connects, and shows the
 // users at their view seats. Without a display it runs headless and saves a
 // screenshot whenever the seats change. Run from the resource pack folder, it
-// also has the frame's message box.
+// also shows the frame around the table (skin, message box, chat board...).
 //
 // Options: --screenshot PATH (default table.png when headless; empty for none),
 // --close-after MS (asks the window to close after MS, as a user would),
@@ -19,9 +19,9 @@
 #include "engine/CCLabelTTF.h"
 #include "engine/Engine.h"
 #include "frame/GameFrameApp.h"
+#include "frame/GameFrameScene.h"
 #include "widgets/Director.h"
 #include "widgets/Layer.h"
-#include "widgets/TipsBox.h"
 
 namespace
 {
@@ -158,13 +158,17 @@ public:
         CTableLayer* pLayer = CTableLayer::create(&m_game, &m_options);
         if (pScene == nullptr || pLayer == nullptr)
             return false;
+        // The scene sits 30 points low (startGame); lift the table so that it
+        // fills the content area between the skin's borders and its title bar.
+        pLayer->setPosition(CCPoint(0, 33));
         pScene->addChild(pLayer);
-        // The shared message box asks a playing user before leaving; it needs
-        // the resource pack as the current directory.
+        // The frame over the table: skin with title bar and heartbeat, message
+        // box, settings, chat board and join dialogs. Its images come from the
+        // resource pack, so it is there only when that is the current directory.
         if (std::filesystem::exists("Common/MsgBox/ditu.png"))
         {
-            if (ZEMTipsBox* pBox = ZEMTipsBox::create())
-                pScene->addChild(pBox, 999);
+            if (CGameFrameScene* pFrame = CGameFrameScene::create())
+                pScene->addChild(pFrame, 10);
         }
         ZEMDirector::getInstance()->startGame(pScene);
         TableSay(m_game.initGameFrameNetWork() ? "game network started" : "game network failed");
