@@ -261,6 +261,12 @@ CCMenuItemSprite* CCMenuItemSprite::create(CCNode* normalSprite, CCNode* selecte
     return nullptr;
 }
 
+CCMenuItemSprite::~CCMenuItemSprite() {
+    CCSafeRelease(m_pNormalImage);
+    CCSafeRelease(m_pSelectedImage);
+    CCSafeRelease(m_pDisabledImage);
+}
+
 bool CCMenuItemSprite::initWithNormalSprite(CCNode* normalSprite, CCNode* selectedSprite, CCNode* disabledSprite,
                                             CCObject* target, SEL_MenuHandler selector) {
     if (!normalSprite) {
@@ -286,8 +292,12 @@ void replaceImage(CCMenuItemSprite* item, CCNode*& slot, CCNode* image) {
         }
         item->addChild(image, 0);
         image->setAnchorPoint(CCPoint(0, 0));
+        image->retain();  // held as well, so an image removed as a child stays valid here
     }
-    if (slot) item->removeChild(slot, true);
+    if (slot) {
+        if (slot->getParent() == item) item->removeChild(slot, true);
+        slot->release();
+    }
     slot = image;
 }
 }  // namespace

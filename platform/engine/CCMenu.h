@@ -111,8 +111,8 @@ protected:
 };
 
 // An item drawn with images of any node kind: normal, selected and disabled. The
-// images are children at z 0 with anchor (0, 0); the item takes the normal image's
-// content size.
+// images are children at z 0 with anchor (0, 0), also retained by the item; the item
+// takes the normal image's content size.
 class CCMenuItemSprite : public CCMenuItem {
 public:
     static CCMenuItemSprite* create(CCNode* normalSprite, CCNode* selectedSprite, CCNode* disabledSprite = nullptr);
@@ -122,6 +122,7 @@ public:
                                     CCObject* target, SEL_MenuHandler selector);
 
     CCMenuItemSprite() = default;
+    ~CCMenuItemSprite() override;
 
     // False without a normal image.
     bool initWithNormalSprite(CCNode* normalSprite, CCNode* selectedSprite, CCNode* disabledSprite,
