@@ -1,0 +1,172 @@
+// A headless stage for the frame's panels: the reference window (content 1280 x
+// 720, so 1286 x 753 with the skin) on a hand-stepped clock, the first scene
+// placed inside the skin at (3, -30), the resource pack as the current
+// directory, a frame dialog, and a fake kernel in the network object that
+// records every send.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FakeKernel.h"
+#include "TestFrameDlg.h"
+#include "common/PlazaProtocol.h"
+#include "engine/CCMessageBox.h"
+#include "engine/Engine.h"
+#include "frame/GameFrameScene.h"
+#include "widgets/Director.h"
+#include "win/CodePage.h"
+
+class PanelTest : public ::testing::Test
+{
+protected:
+    static constexpr float SW = 1286;
+    static constexpr float SH = 753;
+
+    void SetUp() override
+    {
+        m_previousDir = std::filesystem::current_path();
+        std::filesystem::current_path(TAVREL_RESOURCE_DIR);
+
+        director = CCDirector::sharedDirector();
+        director->restart();
+        director->setClock(&clock);
+        director->startAnimation();
+        director->resume();
+        CCEGLView::setScreenSize(1920, 1080);
+        ZEMDirector::getInstance()->init(1280, 720, "table");
+        view = CCEGLView::sharedOpenGLView();
+        view->setWindowPosition(100, 50);
+        scene = CCScene::create();
+        ZEMDirector::getInstance()->startGame(scene);
+        frame(0);
+
+        kernel.me.wChairID = 1;
+        kernel.attribute.wChairCount = 4;
+        kernel.attribute.wRoomKind = 2000;
+        KernelSlot::put(&kernel);
+        dlg.useNetWork(CNetWork::GetInstance());
+    }
+
+    void TearDown() override
+    {
+        if (director->getRunningScene() != nullptr || director->getSceneStackSize() > 0)
+        {
+            director->end();
+            director->stepFrame(0);
+        }
+        KernelSlot::put(nullptr);
+        director->setClock(nullptr);
+        director->isCloseRequested();
+        CCAutoreleasePool::sharedPool()->clear();
+        CCTextureCache::sharedTextureCache()->removeAllTextures();
+        CCEGLView::clearScreenSize();
+        std::filesystem::current_path(m_previousDir);
+    }
+
+    // The game's part: the frame scene on its own scene.
+    CGameFrameScene* makeFrameScene()
+    {
+        CGameFrameScene* pFrame = CGameFrameScene::create();
+        EXPECT_NE(nullptr, pFrame);
+        scene->addChild(pFrame);
+        frame(0);
+        return pFrame;
+    }
+
+    void frame(float dt = 0.25f) { director->stepFrame(dt); }
+    // Whole seconds in frames of a quarter second, exact in binary.
+    void seconds(int n)
+    {
+        for (int i = 0; i < 4 * n; ++i)
+            frame(0.25f);
+    }
+
+    // --- touches, in design points (origin bottom left)
+    CCTouchDispatcher* touches() { return director->getTouchDispatcher(); }
+    void press(const CCPoint& at) { touches()->pointerDown(at); }
+    void moveTo(const CCPoint& at) { touches()->pointerMove(at); }
+    void release(const CCPoint& at) { touches()->pointerUp(at); }
+    void tap(const CCPoint& at)
+    {
+        press(at);
+        release(at);
+    }
+    // The middle of a node, in design points.
+    static CCPoint centreOf(CCNode* node)
+    {
+        const CCSize& size = node->getContentSize();
+        return node->convertToWorldSpace(CCPoint(size.width / 2, size.height / 2));
+    }
+
+    // A frame message (main 101) as the kernel relays it to the sink.
+    bool frameMessage(WORD wSub, const void* pData = nullptr, WORD wSize = 0)
+    {
+        tagSocketCommand command{101, wSub};
+        return dlg.sink()->OnEventSocket(command, pData, wSize);
+    }
+
+    std::vector<SentMessage> sentTo(WORD wMain, WORD wSub) const
+    {
+        std::vector<SentMessage> out;
+        for (const SentMessage& m : kernel.sent)
+            if (m.kind == SentMessage::Socket && m.wMain == wMain && m.wSub == wSub)
+                out.push_back(m);
+        return out;
+    }
+
+    // ANSI (GBK) literals as engine labels show them.
+    static std::string utf8(const char* ansi) { return win::AnsiToUtf8Lossy(ansi); }
+
+    CCDirector* director = nullptr;
+    CCEGLView* view = nullptr;
+    CCScene* scene = nullptr;
+    CCManualClock clock;
+    CCMessageBoxRecorder boxes;
+    FakeKernel kernel;
+    TestFrameDlg dlg;
+
+private:
+    std::filesystem::path m_previousDir;
+};
+
+// Children of a node in child order.
+inline std::vector<CCNode*> childrenOf(CCNode* node)
+{
+    std::vector<CCNode*> out;
+    if (node == nullptr || node->getChildrenCount() == 0)
+        return out;
+    for (CCObject* o : *node->getChildren())
+        out.push_back(static_cast<CCNode*>(o));
+    return out;
+}
+
+// The first node of the kind in the subtree, depth first, the node itself included.
+template <class T>
+T* findIn(CCNode* node)
+{
+    if (node == nullptr)
+        return nullptr;
+    if (T* found = dynamic_cast<T*>(node))
+        return found;
+    for (CCNode* child : childrenOf(node))
+        if (T* found = findIn<T>(child))
+            return found;
+    return nullptr;
+}
+
+// Every label's text in the subtree, in drawing order, joined (UTF-8).
+inline std::string labelText(CCNode* node)
+{
+    std::string out;
+    if (node == nullptr)
+        return out;
+    if (CCLabelTTF* label = dynamic_cast<CCLabelTTF*>(node))
+        out += label->getString();
+    for (CCNode* child : childrenOf(node))
+        out += labelText(child);
+    return out;
+}
