@@ -88,7 +88,8 @@ public:
     virtual bool isVisible() { return m_bVisible; }
 
     // --- tree
-    // Refused with a message on stderr: a null child, a child that has a parent.
+    // Refused with a message on stderr: a null child, a child that has a parent (so a
+    // node added twice), the node itself or one of its ancestors.
     virtual void addChild(CCNode* child);
     virtual void addChild(CCNode* child, int zOrder);
     virtual void addChild(CCNode* child, int zOrder, int tag);
