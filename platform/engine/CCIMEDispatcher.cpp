@@ -24,13 +24,14 @@ void CCIMEDispatcher::addDelegate(CCIMEDelegate* pDelegate) {
 bool CCIMEDispatcher::attachDelegateWithIME(CCIMEDelegate* pDelegate) {
     if (!pDelegate || std::find(m_delegates.begin(), m_delegates.end(), pDelegate) == m_delegates.end()) return false;
     if (m_pAttached == pDelegate) return true;
+    // Ask the newcomer first: a refusal leaves the attached delegate as it was.
+    if (!pDelegate->canAttachWithIME()) return false;
     if (m_pAttached) {
         if (!m_pAttached->canDetachWithIME()) return false;
         CCIMEDelegate* old = m_pAttached;
         m_pAttached = nullptr;
         old->didDetachWithIME();
     }
-    if (!pDelegate->canAttachWithIME()) return false;
     m_pAttached = pDelegate;
     pDelegate->didAttachWithIME();
     return true;

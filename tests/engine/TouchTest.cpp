@@ -192,3 +192,29 @@ TEST_F(TouchTest, ThePlainLayerClaimsNothingThroughItsStandardRegistration) {
     EXPECT_TRUE(layer->ccTouchBegan(nullptr, nullptr));
     director->getTouchDispatcher()->removeDelegate(behind);
 }
+
+TEST_F(TouchTest, TypedTextReachesOnlyTheAttachedInputDelegate) {
+    struct Field : CCIMEDelegate {
+        bool willing = true;
+        std::string text;
+        int deletes = 0;
+        bool canAttachWithIME() override { return willing; }
+        bool canDetachWithIME() override { return true; }
+        void insertText(const char* t, int len) override { text.append(t, static_cast<size_t>(len)); }
+        void deleteBackward() override { ++deletes; }
+    };
+    CCEGLView* view = useView(100, 100);
+    Field first, second;
+    second.willing = false;
+    view->handleTextInput("lost");
+    EXPECT_TRUE(first.attachWithIME());
+    EXPECT_FALSE(second.attachWithIME());
+    view->handleTextInput(u8"你好");
+    view->handleBackspace();
+    EXPECT_EQ(first.text, std::string(reinterpret_cast<const char*>(u8"你好")));
+    EXPECT_EQ(first.deletes, 1);
+    EXPECT_TRUE(second.text.empty());
+    EXPECT_TRUE(first.detachWithIME());
+    view->handleTextInput("after");
+    EXPECT_EQ(first.text.size(), 6u);
+}
