@@ -72,6 +72,9 @@ void CCAutoreleasePool::removeObject(CCObject* pObject) {
 }
 
 void CCAutoreleasePool::clear() {
+    // A destructor that drains again is served by the drain already running.
+    if (m_bDraining) return;
+    m_bDraining = true;
     // Destructors may autorelease more objects; those are drained in the same call.
     while (!m_objects.empty()) {
         m_draining.clear();
@@ -85,6 +88,7 @@ void CCAutoreleasePool::clear() {
         }
     }
     m_draining.clear();
+    m_bDraining = false;
 }
 
 // --- the type-name hash

@@ -98,6 +98,7 @@ public:
 private:
     std::vector<CCObject*> m_objects;
     std::vector<CCObject*> m_draining;  // the batch clear() is releasing
+    bool m_bDraining = false;
 };
 
 // Helpers for the raw-pointer members the engine interfaces use.
