@@ -77,11 +77,17 @@ const std::vector<char>* FontFileData(const std::string& path)
     auto it = files.find(path);
     if (it != files.end())
         return &it->second;
-    std::ifstream in(path, std::ios::binary);
+    // One block read: a character-by-character copy of a 5 MB face costs
+    // about half a second in unoptimised builds.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return nullptr;
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.empty())
+    const std::streamoff size = in.tellg();
+    if (size <= 0)
+        return nullptr;
+    std::vector<char> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(bytes.data(), size))
         return nullptr;
     return &files.emplace(path, std::move(bytes)).first->second;
 }
