@@ -158,6 +158,12 @@ T* findIn(CCNode* node)
     return nullptr;
 }
 
+// A colour as "r,g,b", for readable comparisons.
+inline std::string rgb(const ccColor3B& c)
+{
+    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+}
+
 // Every label's text in the subtree, in drawing order, joined (UTF-8).
 inline std::string labelText(CCNode* node)
 {
