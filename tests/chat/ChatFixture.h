@@ -27,6 +27,7 @@
 #include "frame/GameFrameDlg.h"
 #include "frame/Quick.h"
 #include "widgets/Button.h"
+#include "widgets/Font.h"
 #include "widgets/Sprite.h"
 #include "widgets/Director.h"
 #include "widgets/Tools.h"
