@@ -43,8 +43,15 @@ public:
         WORD wTarget;
     };
     std::vector<Sent> sent;
+    // A game's own seat mapping, when set.
+    WORD wForcedView = 0xFFFF;
 
     ChatFrameDlg() { m_pNetWork = CNetWork::GetInstance(); }
+
+    WORD SwitchViewChairID(WORD wChair) override
+    {
+        return wForcedView != 0xFFFF ? wForcedView : CGameFrameDlg::SwitchViewChairID(wChair);
+    }
 
     void SendInteraction(BYTE cbKind, BYTE cbID, WORD wTarget) override { sent.push_back({cbKind, cbID, wTarget}); }
     void OnFrameReserved1() override {}
