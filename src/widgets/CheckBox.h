@@ -41,7 +41,7 @@ protected:
     CCNode* m_pSelectedImage;
 };
 
-enum enZEMCHECKBOX_TYPE
+enum enZEMCHECKBOX_TYPE : int
 {
     // One box of the group selected at a time.
     enZEMCHECKBOX_Exclusive = 0,

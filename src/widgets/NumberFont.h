@@ -9,7 +9,7 @@
 #include "engine/Engine.h"
 #include "win/WinTypes.h"
 
-enum enNumFontDir
+enum enNumFontDir : int
 {
     enNumFontDir_Left = 0,
     enNumFontDir_Center = 1,

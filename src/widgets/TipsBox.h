@@ -13,7 +13,7 @@ class ZEMButton;
 class ZEMButtonManager;
 class ZEMSprite;
 
-enum enTipsType
+enum enTipsType : int
 {
     // Question icon, Yes (ends the game) and No (closes the box).
     enTipsType_Question = 0,
