@@ -52,6 +52,7 @@ TEST_F(SpriteTest, TextureAndFrameBuildersFailSilently)
     EXPECT_EQ(nullptr, ZEMButton::GetButton(nullptr, nullptr, nullptr));
     EXPECT_EQ(nullptr, ZEMButton::GetButton(nullptr, CCRect(0, 0, 8, 8), nullptr, nullptr));
     EXPECT_EQ(nullptr, ZEMNumFont::create(static_cast<CCTexture2D*>(nullptr), enNumFontDir_Left));
+    EXPECT_EQ(nullptr, ZEMFont::create(nullptr, "宋体", 12, CCSizeZero, kCCTextAlignmentLeft));
     // An empty name is no file at all: nothing to tell the user.
     EXPECT_EQ(nullptr, ZEMButtonHelper::GetInstance()->GetButton("", nullptr, nullptr, false));
     EXPECT_TRUE(boxes.records().empty());
