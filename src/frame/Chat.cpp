@@ -41,7 +41,12 @@ ZEMChat::ZEMChat()
         pButton = nullptr;
 }
 
-ZEMChat::~ZEMChat() {}
+ZEMChat::~ZEMChat()
+{
+    // Nothing may reach a destroyed panel through the shared pointer.
+    if (sm_pSharedZEMChat == this)
+        sm_pSharedZEMChat = nullptr;
+}
 
 ZEMChat* ZEMChat::create()
 {

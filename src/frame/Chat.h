@@ -25,7 +25,7 @@ public:
     virtual ~ZEMChat();
 
     static ZEMChat* create();
-    // The panel made last; null before the first.
+    // The panel made last; null before the first and once it is destroyed.
     static ZEMChat* getInstance();
 
     virtual bool init() override;

@@ -44,7 +44,12 @@ ZEMChatActions::ZEMChatActions() : m_pExpreesionList(nullptr), m_pQuickChatList(
     }
 }
 
-ZEMChatActions::~ZEMChatActions() {}
+ZEMChatActions::~ZEMChatActions()
+{
+    // Nothing may reach a destroyed panel through the shared pointer.
+    if (sm_pSharedChatActions == this)
+        sm_pSharedChatActions = nullptr;
+}
 
 ZEMChatActions* ZEMChatActions::create()
 {

@@ -20,7 +20,7 @@ public:
     virtual ~ZEMChatActions();
 
     static ZEMChatActions* create();
-    // The layer made last; null before the first.
+    // The layer made last; null before the first and once it is destroyed.
     static ZEMChatActions* getInstance();
 
     virtual bool init() override;

@@ -50,7 +50,12 @@ CCLabelTTF* RowLabel(const char* pszText, const CCSize& dimensions, const ccColo
 
 ZEMChatRecord::ZEMChatRecord() : m_pTableView(nullptr) {}
 
-ZEMChatRecord::~ZEMChatRecord() {}
+ZEMChatRecord::~ZEMChatRecord()
+{
+    // Nothing may reach a destroyed panel through the shared pointer.
+    if (sm_pSharedChatRecord == this)
+        sm_pSharedChatRecord = nullptr;
+}
 
 ZEMChatRecord* ZEMChatRecord::create()
 {

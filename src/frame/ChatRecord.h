@@ -23,7 +23,7 @@ public:
     virtual ~ZEMChatRecord();
 
     static ZEMChatRecord* create();
-    // The history made last; null before the first.
+    // The history made last; null before the first and once it is destroyed.
     static ZEMChatRecord* getInstance();
 
     virtual bool init() override;

@@ -35,7 +35,12 @@ ZEMExpression::ZEMExpression()
 {
 }
 
-ZEMExpression::~ZEMExpression() {}
+ZEMExpression::~ZEMExpression()
+{
+    // Nothing may reach a destroyed panel through the shared pointer.
+    if (sm_pSharedExpression == this)
+        sm_pSharedExpression = nullptr;
+}
 
 ZEMExpression* ZEMExpression::create()
 {

@@ -23,7 +23,7 @@ public:
     virtual ~ZEMExpression();
 
     static ZEMExpression* create();
-    // The tab made last; null before the first.
+    // The tab made last; null before the first and once it is destroyed.
     static ZEMExpression* getInstance();
 
     virtual bool init() override;

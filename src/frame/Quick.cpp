@@ -16,7 +16,12 @@ const int kColumns = 2;
 
 ZEMQuick::ZEMQuick() : m_pQuickChatList(nullptr), m_pListView(nullptr), m_pTouchGroup(nullptr), m_bCheck(false) {}
 
-ZEMQuick::~ZEMQuick() {}
+ZEMQuick::~ZEMQuick()
+{
+    // Nothing may reach a destroyed panel through the shared pointer.
+    if (sm_pSharedZEMQuick == this)
+        sm_pSharedZEMQuick = nullptr;
+}
 
 ZEMQuick* ZEMQuick::create()
 {

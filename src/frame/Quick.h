@@ -18,7 +18,7 @@ public:
     virtual ~ZEMQuick();
 
     static ZEMQuick* create();
-    // The tab made last; null before the first.
+    // The tab made last; null before the first and once it is destroyed.
     static ZEMQuick* getInstance();
 
     virtual bool init() override;

@@ -139,13 +139,6 @@ protected:
         CCTextureCache::sharedTextureCache()->removeAllTextures();
         CCEGLView::clearScreenSize();
         KernelSlot::put(nullptr);
-        // The panels are gone with the scene; nothing may reach them through
-        // the shared pointers any more.
-        ZEMChat::sm_pSharedZEMChat = nullptr;
-        ZEMChatActions::sm_pSharedChatActions = nullptr;
-        ZEMChatRecord::sm_pSharedChatRecord = nullptr;
-        ZEMExpression::sm_pSharedExpression = nullptr;
-        ZEMQuick::sm_pSharedZEMQuick = nullptr;
         resetLists();
         std::filesystem::current_path(m_previousDir);
         std::error_code ignored;
