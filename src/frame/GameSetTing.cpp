@@ -102,11 +102,14 @@ void CGameSetTing::registerWithTouchDispatcher()
 
 bool CGameSetTing::getSetting(int index)
 {
-    return m_bSetting[index];
+    // Only two settings exist; any other index reads as off.
+    return index >= 0 && index < 2 && m_bSetting[index];
 }
 
 void CGameSetTing::setSetting(int index, bool value)
 {
+    if (index < 0 || index >= 2)
+        return;
     m_bSetting[index] = value;
     showNode(m_pChecked[index], m_bOpen && value);
 }

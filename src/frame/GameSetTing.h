@@ -26,7 +26,8 @@ public:
     // Null before the frame scene has made the layer.
     static CGameSetTing* getInstance();
 
-    // Index 0 player sounds, 1 background music; no other index is valid.
+    // Index 0 player sounds, 1 background music; other indices read as off
+    // and are not stored.
     bool getSetting(int index);
     // Takes effect at once; the mark shows the value only while the panel is open.
     void setSetting(int index, bool value);

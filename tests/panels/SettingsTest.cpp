@@ -80,6 +80,12 @@ TEST_F(SettingsTest, MarksShowTheSettingsOnlyWhileOpen)
 
     layer->setSetting(1, true);
     EXPECT_TRUE(markShown(1));
+
+    // Only two settings exist.
+    layer->setSetting(2, true);
+    layer->setSetting(-1, true);
+    EXPECT_FALSE(layer->getSetting(2));
+    EXPECT_FALSE(layer->getSetting(-1));
     layer->closeSetting();
     EXPECT_FALSE(markShown(0));
     EXPECT_FALSE(markShown(1));
