@@ -317,6 +317,50 @@ bool LoadPlazaList(TiXmlDocument& document, const char* zemPath, const char* xml
     return LoadList(document, xmlPath);
 }
 
+// A map list: read only while it is empty; null when the file does not load.
+// Rows keyed by the integer attribute idName, the first row of an id staying;
+// with shownOnly, only rows whose "iState" is 1. read fills the rest of the
+// record from the row (texts of dropped rows are never converted).
+template <typename Record, typename Read>
+std::map<unsigned long, Record>* ReadMapList(std::map<unsigned long, Record>& list, const char* path,
+                                             const char* root, const char* idName, bool shownOnly, Read read)
+{
+    if (!list.empty())
+        return &list;
+    TiXmlDocument document;
+    if (!LoadList(document, path))
+        return nullptr;
+    ForEachRow(document, root, [&](const TiXmlElement* row) {
+        if (shownOnly && IntAttribute(row, "iState") != 1)
+            return;
+        int id = IntAttribute(row, idName);
+        unsigned long key = static_cast<unsigned long>(id);
+        if (list.count(key))
+            return;
+        Record record;
+        read(row, id, record);
+        list.emplace(key, record);
+    });
+    return &list;
+}
+
+// A plaza list: read only while it is empty, every row appended; never null.
+template <typename Record, typename Read>
+std::vector<Record>* ReadPlazaList(std::vector<Record>& list, const char* zemPath, const char* xmlPath, Read read)
+{
+    if (!list.empty())
+        return &list;
+    TiXmlDocument document;
+    if (LoadPlazaList(document, zemPath, xmlPath)) {
+        ForEachRow(document, "rows", [&](const TiXmlElement* row) {
+            Record record;
+            read(row, record);
+            list.push_back(record);
+        });
+    }
+    return &list;
+}
+
 } // namespace
 
 char* ZEMTools::KeepText(const char* attribute)
@@ -329,108 +373,62 @@ char* ZEMTools::KeepText(const char* attribute)
 
 std::map<unsigned long, tagQuickChat>* ZEMTools::GetQuickChatList()
 {
-    if (!m_QuickChatList.empty())
-        return &m_QuickChatList;
-    TiXmlDocument document;
-    if (!LoadList(document, "GameCommon/Chat/QuickChat.xml"))
-        return nullptr;
-    ForEachRow(document, "QuickChats", [this](const TiXmlElement* row) {
-        if (IntAttribute(row, "iState") != 1)
-            return;
-        tagQuickChat record;
-        record.iState = 1;
-        record.id = IntAttribute(row, "id");
-        unsigned long key = static_cast<unsigned long>(record.id);
-        if (m_QuickChatList.count(key))
-            return; // the first row of an id stays
-        record.szText = KeepText(row->Attribute("szText"));
-        m_QuickChatList.emplace(key, record);
-    });
-    return &m_QuickChatList;
+    return ReadMapList(m_QuickChatList, "GameCommon/Chat/QuickChat.xml", "QuickChats", "id", true,
+                       [this](const TiXmlElement* row, int id, tagQuickChat& record) {
+                           record.id = id;
+                           record.iState = 1;
+                           record.szText = KeepText(row->Attribute("szText"));
+                       });
 }
 
 std::map<unsigned long, tagExpreesion>* ZEMTools::GetExpreesionList()
 {
-    if (!m_ExpreesionList.empty())
-        return &m_ExpreesionList;
-    TiXmlDocument document;
-    if (!LoadList(document, "GameCommon/Chat/Expression.xml"))
-        return nullptr;
-    ForEachRow(document, "Expressions", [this](const TiXmlElement* row) {
-        if (IntAttribute(row, "iState") != 1)
-            return;
-        tagExpreesion record;
-        record.iState = 1;
-        record.id = IntAttribute(row, "id");
-        unsigned long key = static_cast<unsigned long>(record.id);
-        if (m_ExpreesionList.count(key))
-            return;
-        record.xCount = IntAttribute(row, "xCount");
-        record.yCount = IntAttribute(row, "yCount");
-        record.sumCount = IntAttribute(row, "sumCount");
-        record.repeat = IntAttribute(row, "repeat");
-        record.dely = FloatAttribute(row, "dely");
-        record.pic = KeepText(row->Attribute("pic"));
-        record.smalPic = KeepText(row->Attribute("smalPic"));
-        m_ExpreesionList.emplace(key, record);
-    });
-    return &m_ExpreesionList;
+    return ReadMapList(m_ExpreesionList, "GameCommon/Chat/Expression.xml", "Expressions", "id", true,
+                       [this](const TiXmlElement* row, int id, tagExpreesion& record) {
+                           record.id = id;
+                           record.iState = 1;
+                           record.xCount = IntAttribute(row, "xCount");
+                           record.yCount = IntAttribute(row, "yCount");
+                           record.sumCount = IntAttribute(row, "sumCount");
+                           record.repeat = IntAttribute(row, "repeat");
+                           record.dely = FloatAttribute(row, "dely");
+                           record.pic = KeepText(row->Attribute("pic"));
+                           record.smalPic = KeepText(row->Attribute("smalPic"));
+                       });
 }
 
 std::map<unsigned long, tagFunyExpreesion>* ZEMTools::GetFunyExpressionList()
 {
-    if (!m_FunyExpressionList.empty())
-        return &m_FunyExpressionList;
-    TiXmlDocument document;
-    if (!LoadList(document, "GameCommon/Chat/FunnyExpression.xml"))
-        return nullptr;
-    ForEachRow(document, "FunnyExpressions", [this](const TiXmlElement* row) {
-        if (IntAttribute(row, "iState") != 1)
-            return;
-        tagFunyExpreesion record;
-        record.iState = 1;
-        record.id = IntAttribute(row, "id");
-        unsigned long key = static_cast<unsigned long>(record.id);
-        if (m_FunyExpressionList.count(key))
-            return;
-        record.flyTime = IntAttribute(row, "flyTime");
-        record.flyAction = IntAttribute(row, "flyAction");
-        record.flyAngleSpeed = IntAttribute(row, "flyAngleSpeed");
-        record.xCount = IntAttribute(row, "xCount");
-        record.yCount = IntAttribute(row, "yCount");
-        record.sumCount = IntAttribute(row, "sumCount");
-        record.repeat = IntAttribute(row, "repeat");
-        record.dely = FloatAttribute(row, "dely");
-        record.smalPic1 = KeepText(row->Attribute("smalPic1"));
-        record.smalPic2 = KeepText(row->Attribute("smalPic2"));
-        record.picFly = KeepText(row->Attribute("picFly"));
-        record.picAction = KeepText(row->Attribute("picAction"));
-        m_FunyExpressionList.emplace(key, record);
-    });
-    return &m_FunyExpressionList;
+    return ReadMapList(m_FunyExpressionList, "GameCommon/Chat/FunnyExpression.xml", "FunnyExpressions", "id", true,
+                       [this](const TiXmlElement* row, int id, tagFunyExpreesion& record) {
+                           record.id = id;
+                           record.iState = 1;
+                           record.flyTime = IntAttribute(row, "flyTime");
+                           record.flyAction = IntAttribute(row, "flyAction");
+                           record.flyAngleSpeed = IntAttribute(row, "flyAngleSpeed");
+                           record.xCount = IntAttribute(row, "xCount");
+                           record.yCount = IntAttribute(row, "yCount");
+                           record.sumCount = IntAttribute(row, "sumCount");
+                           record.repeat = IntAttribute(row, "repeat");
+                           record.dely = FloatAttribute(row, "dely");
+                           record.smalPic1 = KeepText(row->Attribute("smalPic1"));
+                           record.smalPic2 = KeepText(row->Attribute("smalPic2"));
+                           record.picFly = KeepText(row->Attribute("picFly"));
+                           record.picAction = KeepText(row->Attribute("picAction"));
+                       });
 }
 
 std::map<unsigned long, tagfTask>* ZEMTools::GetTaskList()
 {
-    if (!m_TaskList.empty())
-        return &m_TaskList;
-    TiXmlDocument document;
-    if (!LoadList(document, "GameCommon/GameHVPokerTask.xml"))
-        return nullptr;
-    ForEachRow(document, "GameHVPokerTask", [this](const TiXmlElement* row) {
-        tagfTask record;
-        record.iId = IntAttribute(row, "iId");
-        unsigned long key = static_cast<unsigned long>(record.iId);
-        if (m_TaskList.count(key))
-            return;
-        record.szTaskDescription = KeepText(row->Attribute("szTaskDescription"));
-        record.szRewardDesCription = KeepText(row->Attribute("szRewardDesCription"));
-        record.szRewardDesCription2 = KeepText(row->Attribute("szRewardDesCription2"));
-        record.iCoinCount = IntAttribute(row, "iCoinCount");
-        record.iStatue = IntAttribute(row, "iStatue");
-        m_TaskList.emplace(key, record);
-    });
-    return &m_TaskList;
+    return ReadMapList(m_TaskList, "GameCommon/GameHVPokerTask.xml", "GameHVPokerTask", "iId", false,
+                       [this](const TiXmlElement* row, int id, tagfTask& record) {
+                           record.iId = id;
+                           record.szTaskDescription = KeepText(row->Attribute("szTaskDescription"));
+                           record.szRewardDesCription = KeepText(row->Attribute("szRewardDesCription"));
+                           record.szRewardDesCription2 = KeepText(row->Attribute("szRewardDesCription2"));
+                           record.iCoinCount = IntAttribute(row, "iCoinCount");
+                           record.iStatue = IntAttribute(row, "iStatue");
+                       });
 }
 
 CGoodInfo* ZEMTools::GetGoodInfo(unsigned long id)
@@ -453,50 +451,29 @@ CGoodInfo* ZEMTools::GetGoodInfo(unsigned long id)
 
 std::vector<tagHVVUNO_GameKind>* ZEMTools::GetHVVUNOGameKindList()
 {
-    if (!m_HVVUNOGameKindList.empty())
-        return &m_HVVUNOGameKindList;
-    TiXmlDocument document;
-    if (LoadPlazaList(document, "GamePlaza/Frame/VUNO/Kind.zem", "GamePlaza/Frame/VUNO/Kind.xml")) {
-        ForEachRow(document, "rows", [this](const TiXmlElement* row) {
-            tagHVVUNO_GameKind record;
-            record.SortID = IntAttribute(row, "SortID");
-            record.KindID = IntAttribute(row, "KindID");
-            record.KindName = RawAttribute(row, "KindName");
-            m_HVVUNOGameKindList.push_back(record);
-        });
-    }
-    return &m_HVVUNOGameKindList;
+    return ReadPlazaList(m_HVVUNOGameKindList, "GamePlaza/Frame/VUNO/Kind.zem", "GamePlaza/Frame/VUNO/Kind.xml",
+                         [](const TiXmlElement* row, tagHVVUNO_GameKind& record) {
+                             record.SortID = IntAttribute(row, "SortID");
+                             record.KindID = IntAttribute(row, "KindID");
+                             record.KindName = RawAttribute(row, "KindName");
+                         });
 }
 
 std::vector<tagHVVUNO_KeyWord>* ZEMTools::GetHVVUNOKeyWordList()
 {
-    if (!m_HVVUNOKeyWordList.empty())
-        return &m_HVVUNOKeyWordList;
-    TiXmlDocument document;
-    if (LoadPlazaList(document, "GamePlaza/Frame/VUNO/KeyWord.zem", "GamePlaza/Frame/VUNO/KeyWord.xml")) {
-        ForEachRow(document, "rows", [this](const TiXmlElement* row) {
-            tagHVVUNO_KeyWord record;
-            record.word = RawAttribute(row, "word");
-            m_HVVUNOKeyWordList.push_back(record);
-        });
-    }
-    return &m_HVVUNOKeyWordList;
+    return ReadPlazaList(m_HVVUNOKeyWordList, "GamePlaza/Frame/VUNO/KeyWord.zem",
+                         "GamePlaza/Frame/VUNO/KeyWord.xml", [](const TiXmlElement* row, tagHVVUNO_KeyWord& record) {
+                             record.word = RawAttribute(row, "word");
+                         });
 }
 
 std::vector<tagHVVUNO_Server>* ZEMTools::GetHVVUNOServerList()
 {
-    if (!m_HVVUNOServerList.empty())
-        return &m_HVVUNOServerList;
-    TiXmlDocument document;
-    if (LoadPlazaList(document, "GamePlaza/Frame/VUNO/Server.zem", "GamePlaza/Frame/VUNO/Server.xml")) {
-        ForEachRow(document, "rows", [this](const TiXmlElement* row) {
-            tagHVVUNO_Server record;
-            record.SortID = IntAttribute(row, "SortID");
-            record.KindID = IntAttribute(row, "KindID");
-            record.ServerID = IntAttribute(row, "ServerID");
-            record.ServerName = RawAttribute(row, "ServerName");
-            m_HVVUNOServerList.push_back(record);
-        });
-    }
-    return &m_HVVUNOServerList;
+    return ReadPlazaList(m_HVVUNOServerList, "GamePlaza/Frame/VUNO/Server.zem", "GamePlaza/Frame/VUNO/Server.xml",
+                         [](const TiXmlElement* row, tagHVVUNO_Server& record) {
+                             record.SortID = IntAttribute(row, "SortID");
+                             record.KindID = IntAttribute(row, "KindID");
+                             record.ServerID = IntAttribute(row, "ServerID");
+                             record.ServerName = RawAttribute(row, "ServerName");
+                         });
 }
