@@ -149,7 +149,7 @@ int ZEMSoundDevice::SetCallBack(int iSoundID, SOUNDCALLBACK pCallBack)
     return 0;
 }
 
-int ZEMSoundDevice::Pause(int iSoundID)
+int ZEMSoundDevice::SetPaused(int iSoundID, bool bPaused)
 {
     if (!m_pSystem || !m_pSoundResources)
         return -1;
@@ -157,20 +157,18 @@ int ZEMSoundDevice::Pause(int iSoundID)
     if (!pResource)
         return -1;
     if (pResource->pChannel)
-        pResource->pChannel->setPaused(true);
+        pResource->pChannel->setPaused(bPaused);
     return iSoundID;
+}
+
+int ZEMSoundDevice::Pause(int iSoundID)
+{
+    return SetPaused(iSoundID, true);
 }
 
 int ZEMSoundDevice::Resume(int iSoundID)
 {
-    if (!m_pSystem || !m_pSoundResources)
-        return -1;
-    tagSoundResource* pResource = FindResource(iSoundID);
-    if (!pResource)
-        return -1;
-    if (pResource->pChannel)
-        pResource->pChannel->setPaused(false);
-    return iSoundID;
+    return SetPaused(iSoundID, false);
 }
 
 void ZEMSoundDevice::SetVolume(int iSoundID, float fVolume)

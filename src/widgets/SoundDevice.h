@@ -90,6 +90,8 @@ private:
     // Plays the record's sound on a free channel at the volume; null when it
     // does not start.
     FMOD::Channel* StartChannel(tagSoundResource* pResource, float fVolume);
+    // Pauses or resumes the latest channel; the identifier, or -1.
+    int SetPaused(int iSoundID, bool bPaused);
 
     int m_iNextSoundID;
     FMOD::System* m_pSystem;
