@@ -151,7 +151,7 @@ void ZEMNumFont::setUOMVisible(bool bVisible)
     m_bUOMVisible = bVisible;
 }
 
-CCSprite* ZEMNumFont::getNumItem(int key)
+ZEMSprite* ZEMNumFont::getNumItem(int key)
 {
     if (key >= 0 && key <= 255)
     {
@@ -169,7 +169,7 @@ CCSprite* ZEMNumFont::getNumItem(int key)
 
 void ZEMNumFont::renderNumbers(float x, float y, int key)
 {
-    CCSprite* pItem = getNumItem(key);
+    ZEMSprite* pItem = getNumItem(key);
     if (pItem == nullptr)
         return;
     pItem->setPosition(x, y);

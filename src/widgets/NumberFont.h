@@ -23,6 +23,8 @@ struct tagNumTextureInfo
     float y;
 };
 
+class ZEMSprite;
+
 class ZEMNumFont : public CCNode
 {
 public:
@@ -59,7 +61,7 @@ protected:
     virtual bool init(const std::string& file, enNumFontDir eDir);
 
     // Keys 0 to 9 the digits, 11 the point, 12 the unit; null for others.
-    CCSprite* getNumItem(int key);
+    ZEMSprite* getNumItem(int key);
     void renderNumbers(float x, float y, int key);
 
     BOOL m_bFloat;

@@ -1,8 +1,10 @@
 #include "ToolkitFixture.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "widgets/NumberFont.h"
+#include "widgets/Sprite.h"
 
 namespace
 {
@@ -218,6 +220,8 @@ TEST_F(NumberFontTest, MissingPicturesTellTheUserAndKeepTheEarlierOnes)
 TEST_F(NumberFontTest, OnlyDigitsPointAndUnitHaveGlyphs)
 {
     Probe* probe = Probe::make(digits);
+    // Games that derive from the font get the toolkit's sprite type.
+    static_assert(std::is_same<decltype(probe->getNumItem(9)), ZEMSprite*>::value, "glyphs are ZEMSprites");
     EXPECT_NE(nullptr, probe->getNumItem(9));
     EXPECT_EQ(nullptr, probe->getNumItem(10));
     EXPECT_EQ(nullptr, probe->getNumItem(11)); // no point picture set
