@@ -110,7 +110,6 @@ void ZEMButtonManager::callBack(float)
 void ZEMButtonManager::playClickSound()
 {
     m_bPressed = false;
-    CTools::GetInstance();
     CGameFrameDlg* pDlg = CTools::s_pGameFrameDlg;
     ZEMSoundDevice* pDevice = pDlg != nullptr ? pDlg->GetSoundDevice() : nullptr;
     if (pDevice == nullptr)
