@@ -125,12 +125,12 @@ ZEMTargetedAction* ZEMTargetedAction::create(CCNode* pTarget, CCFiniteTimeAction
 
 bool ZEMTargetedAction::initWithTarget(CCNode* pTarget, CCFiniteTimeAction* pAction)
 {
-    // Both are used unchecked by every start and update.
-    if (!pTarget || !pAction) {
+    // The held action is used unchecked by every start and update.
+    if (!pAction) {
         return false;
     }
     ZEMActionInterval::initWithDuration(pAction->getDuration());
-    pTarget->retain();
+    CCSafeRetain(pTarget);
     m_pForcedTarget = pTarget;
     pAction->retain();
     m_pAction = pAction;

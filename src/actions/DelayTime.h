@@ -40,7 +40,8 @@ class ZEM_ACTIONS_API ZEMTargetedAction : public ZEMActionInterval {
 public:
     ZEMTargetedAction();
     virtual ~ZEMTargetedAction();
-    // Null when the target or the action is null.
+    // Null when the action is null. The forced target may be null and set
+    // later with setForcedTarget, before the action starts.
     static ZEMTargetedAction* create(CCNode* pTarget, CCFiniteTimeAction* pAction);
     bool initWithTarget(CCNode* pTarget, CCFiniteTimeAction* pAction);
 

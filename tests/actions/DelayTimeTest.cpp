@@ -107,8 +107,23 @@ TEST_F(ActionTest, TargetedActionActsOnItsOwnNode)
     pProbeTargeted->setForcedTarget(pOther);
     EXPECT_EQ(pOther->retainCount(), otherBefore + 1);
 
-    EXPECT_EQ(ZEMTargetedAction::create(nullptr, ZEMDelayTime::create(1)), nullptr);
     EXPECT_EQ(ZEMTargetedAction::create(pTarget, nullptr), nullptr);
+    endFrame();
+    EXPECT_EQ(pOther->retainCount(), otherBefore);
+
+    // Made without a node, it takes the one it is given before it runs.
+    ZEMTargetedAction* pLate = ZEMTargetedAction::create(nullptr, ZEMMoveBy::create(1, CCPoint(0, 30)));
+    ASSERT_NE(pLate, nullptr);
+    EXPECT_EQ(pLate->getForcedTarget(), nullptr);
+    pLate->setForcedTarget(pOther);
+    EXPECT_EQ(pOther->retainCount(), otherBefore + 1);
+    pOther->setPosition(CCPoint(0, 0));
+    pRunner->runAction(pLate);
+    for (int i = 0; i < 6; ++i) {
+        tick(0.25f);
+    }
+    EXPECT_NEAR(pOther->getPosition().y, 30, 1e-4f);
+    EXPECT_EQ(pRunner->getPosition(), CCPoint(1, 1));
     endFrame();
     EXPECT_EQ(pOther->retainCount(), otherBefore);
 }
