@@ -41,11 +41,18 @@ private:
     SEL_MenuHandler m_pfnHandler = nullptr;
 };
 
-void showLoadFailure(const char* format, const std::string& file)
+// The texture of a builder's file, or null after the failure box (formatted
+// with the file name) for one that cannot be loaded.
+CCTexture2D* loadTexture(const std::string& file, const char* failureFormat)
 {
-    char szMessage[260] = {};
-    std::snprintf(szMessage, sizeof(szMessage), format, file.c_str());
-    CCMessageBox(szMessage, "load file error!");
+    CCTexture2D* pTexture = ZEMDirector::getInstance()->addImageToCache(file, false);
+    if (pTexture == nullptr)
+    {
+        char szMessage[260] = {};
+        std::snprintf(szMessage, sizeof(szMessage), failureFormat, file.c_str());
+        CCMessageBox(szMessage, "load file error!");
+    }
+    return pTexture;
 }
 
 CCMenuItemSprite* makeButton(CCTexture2D* pTexture, float x, float y, float w, float h, SEL_MenuHandler handler,
@@ -108,12 +115,9 @@ CCAnimation* CTools::GetAnimation(const std::string& file, int nCols, int nRows,
 {
     if (nCols <= 0 || nRows <= 0 || nCount <= 0 || file.empty())
         return nullptr;
-    CCTexture2D* pTexture = ZEMDirector::getInstance()->addImageToCache(file, false);
+    CCTexture2D* pTexture = loadTexture(file, "GetAnimation file failed! can not find the file:[%s]");
     if (pTexture == nullptr)
-    {
-        showLoadFailure("GetAnimation file failed! can not find the file:[%s]", file);
         return nullptr;
-    }
     return GetAnimation(pTexture, nCols, nRows, nCount, fDelay, bRetain);
 }
 
@@ -139,12 +143,9 @@ CCMenuItemSprite* CTools::GetButton(const std::string& file, const CCRect& rect,
 {
     if (file.empty())
         return nullptr;
-    CCTexture2D* pTexture = ZEMDirector::getInstance()->addImageToCache(file, false);
+    CCTexture2D* pTexture = loadTexture(file, "GetButton file failed! can not find the file:[%s]");
     if (pTexture == nullptr)
-    {
-        showLoadFailure("GetButton file failed! can not find the file:[%s]", file);
         return nullptr;
-    }
     return GetButton(pTexture, rect, handler);
 }
 
@@ -161,11 +162,8 @@ CCMenuItemSprite* CTools::GetButton(const std::string& file, SEL_MenuHandler han
 {
     if (file.empty())
         return nullptr;
-    CCTexture2D* pTexture = ZEMDirector::getInstance()->addImageToCache(file, false);
+    CCTexture2D* pTexture = loadTexture(file, "GetButton file failed! can not find the file:[%s]");
     if (pTexture == nullptr)
-    {
-        showLoadFailure("GetButton file failed! can not find the file:[%s]", file);
         return nullptr;
-    }
     return GetButton(pTexture, handler);
 }
