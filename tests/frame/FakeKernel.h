@@ -2,6 +2,7 @@
 // frame sends and answers queries from plain fields.
 #pragma once
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -88,5 +89,13 @@ struct KernelSlot : CClientKernelHelper
     static void put(IClientKernel* pKernel)
     {
         CNetWork::GetInstance()->m_ClientKernelHelper.*(&KernelSlot::m_pIUnknown) = pKernel;
+    }
+    // Points the helper at another module file; returns the one it had.
+    static std::string setModule(const std::string& name)
+    {
+        char* pszName = CNetWork::GetInstance()->m_ClientKernelHelper.*(&KernelSlot::m_szModuleDllName);
+        std::string previous = pszName;
+        std::snprintf(pszName, MAX_PATH, "%s", name.c_str());
+        return previous;
     }
 };

@@ -238,6 +238,22 @@ TEST(FrameDialogNetwork, StartsTheRealKernelWithoutAPlazaAndItsSendsFail)
     pNetWork->m_ClientKernelHelper.CloseInstance();
 }
 
+TEST(FrameDialogNetwork, KernelModuleThatDoesNotLoadIsShownAndFails)
+{
+    CCMessageBoxRecorder boxes;
+    TestFrameDlg dlg;
+    const std::string module = KernelSlot::setModule("NoSuchKernelModule.dll");
+    EXPECT_FALSE(dlg.initGameFrameNetWork());
+    const CClientKernelHelper& helper = CNetWork::GetInstance()->m_ClientKernelHelper;
+    const std::string reason = helper.GetErrorDescribe();
+    KernelSlot::setModule(module);
+    ASSERT_EQ(boxes.records().size(), 1u);
+    EXPECT_EQ(boxes.records()[0].text, "游戏框架内核模块加载失败");
+    EXPECT_EQ(boxes.records()[0].title, "提示");
+    EXPECT_NE(reason.find("NoSuchKernelModule.dll"), std::string::npos) << reason;
+    EXPECT_EQ(helper.GetInterface(), nullptr);
+}
+
 TEST(FrameDialogNetwork, RefusedStartWithoutAThrowIsStillShownAndFails)
 {
     CCMessageBoxRecorder boxes;
