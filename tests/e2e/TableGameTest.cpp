@@ -42,6 +42,27 @@ struct SessionRun
     }
 };
 
+// Runs a shell command and keeps its output lines; status -1 when it could
+// not start or did not exit.
+SessionRun runShell(const std::string& command)
+{
+    SessionRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof(buffer), pipe) != nullptr)
+    {
+        std::string line = buffer;
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+            line.pop_back();
+        run.lines.push_back(line);
+    }
+    int status = ::pclose(pipe);
+    run.nStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
 // Runs from a fresh folder (the game writes errRpt and its screenshot there).
 class TableGameTest : public ::testing::Test
 {
@@ -63,21 +84,7 @@ protected:
         std::string command = "cd '" + dir.string() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
                               (bin / "plaza").string() + "' --exit-timeout 8000 --script '" + file.string() +
                               "' -- '" + (bin / "table_game").string() + "' " + gameArgs + " 2>&1";
-        SessionRun run;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (pipe == nullptr)
-            return run;
-        char buffer[4096];
-        while (std::fgets(buffer, sizeof(buffer), pipe) != nullptr)
-        {
-            std::string line = buffer;
-            while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-                line.pop_back();
-            run.lines.push_back(line);
-        }
-        int status = ::pclose(pipe);
-        run.nStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
+        return runShell(command);
     }
 };
 
@@ -152,15 +159,9 @@ TEST_F(TableGameTest, BlockThatDoesNotExistIsShownAndTheGameStillCloses)
 {
     std::string command = "cd '" + dir.string() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
                           (bin / "table_game").string() + "' /RoomToken:no-such-block --close-after 200 2>&1";
-    SessionRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof(buffer), pipe) != nullptr)
-        run.lines.push_back(buffer);
-    int status = ::pclose(pipe);
+    SessionRun run = runShell(command);
     SCOPED_TRACE(run.all());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(run.nStatus, 0);
     // The engine's message box writes UTF-8 when there is no display.
     EXPECT_TRUE(run.has(u8"游戏框架逻辑模块初始化失败"));
     EXPECT_TRUE(run.has("game network failed"));
