@@ -42,6 +42,8 @@ void CCScheduler::scheduleSelector(SEL_SCHEDULE selector, CCObject* target, floa
             t.useDelay = delay > 0;
             t.timesExecuted = 0;
             t.elapsed = 0;
+            // Restarted during a tick: it counts from now, like a new timer.
+            if (m_bInTick) t.addedTick = m_tickId;
             return;
         }
     }

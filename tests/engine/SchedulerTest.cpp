@@ -125,6 +125,28 @@ TEST_F(SchedulerTest, SchedulingAgainUpdatesTheTimerInsteadOfDoublingIt) {
     EXPECT_EQ(t->calls.size(), 2u);
 }
 
+TEST_F(SchedulerTest, ATimerRestartedDuringATickCountsFromTheRestart) {
+    // A per-frame poll restarts a pending one-shot (a second request for the same
+    // re-layout): like a timer made during the tick, it first runs on the next one.
+    struct Restarter : Ticker {
+        Ticker* other = nullptr;
+        void poll(float) { other->scheduleOnce(schedule_selector(Ticker::tick), 0.001f); }
+    };
+    Ticker* t = Ticker::make("t");
+    scene->addChild(t);
+    t->scheduleOnce(schedule_selector(Ticker::tick), 0.001f);
+    Restarter* r = new Restarter();
+    r->autorelease();
+    r->other = t;
+    scene->addChild(r);
+    r->schedule(schedule_selector(Restarter::poll));
+    director->stepFrame(0.1f);
+    EXPECT_TRUE(t->calls.empty()) << "restarted in this tick, before it was due";
+    r->unscheduleAllSelectors();
+    director->stepFrame(0.1f);
+    EXPECT_EQ(t->calls.size(), 1u);
+}
+
 TEST_F(SchedulerTest, ATickRunsActionsThenUpdateTargetsThenPerFrameSelectorsThenTimers) {
     Ticker* a = Ticker::make("a");
     Ticker* b = Ticker::make("b");
