@@ -11,7 +11,7 @@
 class CChannelService final : public IChannelService {
 public:
     CChannelService();
-    ~CChannelService();
+    virtual ~CChannelService();
     CChannelService(const CChannelService&) = delete;
     CChannelService& operator=(const CChannelService&) = delete;
 

@@ -15,7 +15,10 @@ public:
     virtual void* QueryInterface(const IID& riid, DWORD dwQueryVer) = 0;
 
 protected:
-    virtual ~IUnknownEx() = default;
+    // Not virtual: a virtual one would take slots ahead of every derived interface's
+    // operations. Objects are deleted through Release, and each class that implements
+    // an interface declares its own virtual destructor.
+    ~IUnknownEx() = default;
 };
 
 // The version rule: bits 24-31 and bits 16-23 must be equal, bits 8-15 of the request must

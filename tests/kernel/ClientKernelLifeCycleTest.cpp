@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -50,7 +51,52 @@ struct Unstarted {
     CClientKernel* kernel;
 };
 
+// The vtable slot a virtual member function occupies (g++'s member pointer: one
+// plus the slot's byte offset).
+template <class MemberFunction>
+std::size_t SlotOf(MemberFunction function) {
+    struct {
+        std::uintptr_t pointer;
+        std::ptrdiff_t adjustment;
+    } raw;
+    static_assert(sizeof(function) == sizeof(raw), "");
+    std::memcpy(&raw, &function, sizeof(raw));
+    return (raw.pointer - 1) / sizeof(void*);
+}
+
 }  // namespace
+
+// Modules built apart call each other through these slots, so every interface's own
+// operations follow the three of IUnknownEx directly, in their fixed order.
+TEST(KernelInterfaces, OperationsSitInTheirSlots) {
+    struct Case {
+        const char* name;
+        std::size_t slot;
+        std::size_t expected;
+    };
+    const Case cases[] = {
+        {"IUnknownEx::IsValid", SlotOf(&IUnknownEx::IsValid), 0},
+        {"IUnknownEx::QueryInterface", SlotOf(&IUnknownEx::QueryInterface), 2},
+        {"IClientKernel::CheckParameter", SlotOf(&IClientKernel::CheckParameter), 3},
+        {"IClientKernel::InitClientKernel", SlotOf(&IClientKernel::InitClientKernel), 5},
+        {"IClientKernel::GetUserData", SlotOf(&IClientKernel::GetUserData), 16},
+        {"IClientKernel::SendSocketData with data",
+         SlotOf(static_cast<bool (IClientKernel::*)(WORD, WORD, void*, WORD)>(&IClientKernel::SendSocketData)), 18},
+        {"IClientKernel::SendSocketData without data",
+         SlotOf(static_cast<bool (IClientKernel::*)(WORD, WORD)>(&IClientKernel::SendSocketData)), 19},
+        {"IClientKernel::SendChatMessage", SlotOf(&IClientKernel::SendChatMessage), 23},
+        {"IClientKernel::EnumLookonUser", SlotOf(&IClientKernel::EnumLookonUser), 28},
+        {"IChannelMessageSink::OnChannelMessage", SlotOf(&IChannelMessageSink::OnChannelMessage), 3},
+        {"IChannelService::SetChannelMessageSink", SlotOf(&IChannelService::SetChannelMessageSink), 4},
+        {"IChannelService::ConnectChannel", SlotOf(&IChannelService::ConnectChannel), 8},
+        {"IChannelService::SendData without data",
+         SlotOf(static_cast<bool (IChannelService::*)(WORD, WORD)>(&IChannelService::SendData)), 11},
+        {"IClientKernelSink::GetFrameWnd", SlotOf(&IClientKernelSink::GetFrameWnd), 3},
+        {"IClientKernelSink::OnEventChannel", SlotOf(&IClientKernelSink::OnEventChannel), 8},
+        {"IClientKernelSink::OnEventSetHeadImage", SlotOf(&IClientKernelSink::OnEventSetHeadImage), 25},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.slot, c.expected) << c.name;
+}
 
 TEST(KernelInterfaces, QueriesAnswerEachFaceUnderTheVersionRule) {
     CClientKernel* kernel = new CClientKernel();

@@ -6,7 +6,7 @@ namespace {
 class CTestObject : public ITestObject {
 public:
     CTestObject() { ProbeRecord("create"); }
-    ~CTestObject() override { ProbeRecord("release"); }
+    virtual ~CTestObject() { ProbeRecord("release"); }
 
     bool IsValid() override { return true; }
     void Release() override { delete this; }
