@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "actions/CopyHelper.h"
-#include "engine/CCNode.h"
+#include "actions/MoveStacking.h"
 
 namespace {
 
@@ -14,17 +14,6 @@ float bezierat(float a, float b, float c, float d, float t)
             3 * t * (powf(1 - t, 2)) * b +
             3 * powf(t, 2) * (1 - t) * c +
             powf(t, 3) * d);
-}
-
-// Moves the node to start + offset, after shifting the start point by
-// whatever moved the node since this action set it last.
-void stackMove(CCNode* pTarget, CCPoint& startPosition, CCPoint& previousPosition, const CCPoint& offset)
-{
-    const CCPoint current = pTarget->getPosition();
-    startPosition = startPosition + (current - previousPosition);
-    const CCPoint newPos = startPosition + offset;
-    pTarget->setPosition(newPos);
-    previousPosition = newPos;
 }
 
 } // namespace
@@ -67,7 +56,7 @@ void ZEMMoveBy::startWithTarget(CCNode* pTarget)
 void ZEMMoveBy::update(float t)
 {
     if (CCNode* pTarget = getTarget()) {
-        stackMove(pTarget, m_startPosition, m_previousPosition, m_positionDelta * t);
+        zemStackMove(pTarget, m_startPosition, m_previousPosition, m_positionDelta * t);
     }
 }
 
@@ -158,7 +147,7 @@ void ZEMJumpBy::update(float t)
     float y = m_height * 4 * frac * (1 - frac);
     y += m_delta.y * t;
     const float x = m_delta.x * t;
-    stackMove(pTarget, m_startPosition, m_previousPosition, CCPoint(x, y));
+    zemStackMove(pTarget, m_startPosition, m_previousPosition, CCPoint(x, y));
 }
 
 ZEMActionInterval* ZEMJumpBy::reverse()
@@ -254,7 +243,7 @@ void ZEMBezierBy::update(float t)
     }
     const float x = bezierat(0.0f, m_config.controlPoint_1.x, m_config.controlPoint_2.x, m_config.endPosition.x, t);
     const float y = bezierat(0.0f, m_config.controlPoint_1.y, m_config.controlPoint_2.y, m_config.endPosition.y, t);
-    stackMove(pTarget, m_startPosition, m_previousPosition, CCPoint(x, y));
+    zemStackMove(pTarget, m_startPosition, m_previousPosition, CCPoint(x, y));
 }
 
 ZEMActionInterval* ZEMBezierBy::reverse()

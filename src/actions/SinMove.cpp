@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "actions/CopyHelper.h"
-#include "engine/CCNode.h"
+#include "actions/MoveStacking.h"
 
 // ---- ZEMSinBy --------------------------------------------------------------
 
@@ -46,12 +46,8 @@ void ZEMSinBy::update(float t)
     if (!pTarget) {
         return;
     }
-    const CCPoint current = pTarget->getPosition();
-    m_startPosition = m_startPosition + (current - m_previousPosition);
     const float s = static_cast<float>(std::sin(static_cast<double>(t) * 1.5707963267948966));
-    const CCPoint newPos = m_startPosition + m_positionDelta * s;
-    pTarget->setPosition(newPos);
-    m_previousPosition = newPos;
+    zemStackMove(pTarget, m_startPosition, m_previousPosition, m_positionDelta * s);
 }
 
 ZEMActionInterval* ZEMSinBy::reverse()
