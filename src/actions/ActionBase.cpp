@@ -30,9 +30,7 @@ void ZEMActionInstant::step(float)
 
 CCFiniteTimeAction* ZEMActionInstant::reverse()
 {
-    CCObject* pCopy = copy();
-    pCopy->autorelease();
-    return static_cast<CCFiniteTimeAction*>(pCopy);
+    return zemAutoreleasedCopy(this);
 }
 
 // ---- ZEMActionInterval -----------------------------------------------------

@@ -156,9 +156,7 @@ CCObject* ZEMAnimate::copyWithZone(CCZone* pZone)
 {
     ZEMCopyTarget<ZEMAnimate> c(pZone);
     ZEMActionInterval::copyWithZone(c.zone());
-    CCObject* pAnimationCopy = m_pAnimation->copy();
-    pAnimationCopy->autorelease();
-    c.copy()->initWithAnimation(static_cast<CCAnimation*>(pAnimationCopy));
+    c.copy()->initWithAnimation(zemAutoreleasedCopy(m_pAnimation));
     return c.copy();
 }
 
@@ -234,9 +232,7 @@ ZEMActionInterval* ZEMAnimate::reverse()
         if (!pElement) {
             break;
         }
-        CCObject* pFrameCopy = pElement->copy();
-        pFrameCopy->autorelease();
-        pNewArray->addObject(pFrameCopy);
+        pNewArray->addObject(zemAutoreleasedCopy(pElement));
     }
 
     CCAnimation* pNewAnim =

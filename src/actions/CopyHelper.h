@@ -30,3 +30,13 @@ private:
     CCZone* m_pZone = nullptr;
     std::unique_ptr<CCZone> m_pOwnZone;
 };
+
+// A copy handed straight to another object that retains it (a container's
+// init, an array): autoreleased, so that retain is the only lasting reference.
+template <class T>
+T* zemAutoreleasedCopy(T* pObject)
+{
+    CCObject* pCopy = pObject->copy();
+    pCopy->autorelease();
+    return static_cast<T*>(pCopy);
+}

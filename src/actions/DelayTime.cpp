@@ -68,9 +68,7 @@ CCObject* ZEMReverseTime::copyWithZone(CCZone* pZone)
 {
     ZEMCopyTarget<ZEMReverseTime> c(pZone);
     ZEMActionInterval::copyWithZone(c.zone());
-    CCObject* pOtherCopy = m_pOther->copy();
-    pOtherCopy->autorelease();
-    c.copy()->initWithAction(static_cast<CCFiniteTimeAction*>(pOtherCopy));
+    c.copy()->initWithAction(zemAutoreleasedCopy(m_pOther));
     return c.copy();
 }
 
@@ -97,9 +95,7 @@ ZEMActionInterval* ZEMReverseTime::reverse()
 {
     // The interval family's signature can only hand back an interval action;
     // a held action of another family has no forward copy to give here.
-    CCObject* pCopy = m_pOther->copy();
-    pCopy->autorelease();
-    return dynamic_cast<ZEMActionInterval*>(pCopy);
+    return dynamic_cast<ZEMActionInterval*>(zemAutoreleasedCopy(m_pOther));
 }
 
 // ---- ZEMTargetedAction -----------------------------------------------------
@@ -141,9 +137,7 @@ CCObject* ZEMTargetedAction::copyWithZone(CCZone* pZone)
 {
     ZEMCopyTarget<ZEMTargetedAction> c(pZone);
     ZEMActionInterval::copyWithZone(c.zone());
-    CCObject* pActionCopy = m_pAction->copy();
-    pActionCopy->autorelease();
-    c.copy()->initWithTarget(m_pForcedTarget, static_cast<CCFiniteTimeAction*>(pActionCopy));
+    c.copy()->initWithTarget(m_pForcedTarget, zemAutoreleasedCopy(m_pAction));
     return c.copy();
 }
 

@@ -64,9 +64,7 @@ CCObject* ZEMRepeat::copyWithZone(CCZone* pZone)
 {
     ZEMCopyTarget<ZEMRepeat> c(pZone);
     ZEMActionInterval::copyWithZone(c.zone());
-    CCObject* pInnerCopy = m_pInnerAction->copy();
-    pInnerCopy->autorelease();
-    c.copy()->initWithAction(static_cast<CCFiniteTimeAction*>(pInnerCopy), m_uTimes);
+    c.copy()->initWithAction(zemAutoreleasedCopy(m_pInnerAction), m_uTimes);
     return c.copy();
 }
 
@@ -169,9 +167,7 @@ CCObject* ZEMRepeatForever::copyWithZone(CCZone* pZone)
 {
     ZEMCopyTarget<ZEMRepeatForever> c(pZone);
     ZEMActionInterval::copyWithZone(c.zone());
-    CCObject* pInnerCopy = m_pInnerAction->copy();
-    pInnerCopy->autorelease();
-    c.copy()->initWithAction(static_cast<ZEMActionInterval*>(pInnerCopy));
+    c.copy()->initWithAction(zemAutoreleasedCopy(m_pInnerAction));
     return c.copy();
 }
 

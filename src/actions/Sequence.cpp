@@ -45,13 +45,6 @@ T* chainArray(CCArray* pArray)
     return static_cast<T*>(pPrev);
 }
 
-CCFiniteTimeAction* autoreleasedCopy(CCFiniteTimeAction* pAction)
-{
-    CCObject* pCopy = pAction->copy();
-    pCopy->autorelease();
-    return static_cast<CCFiniteTimeAction*>(pCopy);
-}
-
 } // namespace
 
 // ---- ZEMSequence -----------------------------------------------------------
@@ -112,7 +105,7 @@ CCObject* ZEMSequence::copyWithZone(CCZone* pZone)
 {
     ZEMCopyTarget<ZEMSequence> c(pZone);
     ZEMActionInterval::copyWithZone(c.zone());
-    c.copy()->initWithTwoActions(autoreleasedCopy(m_pActions[0]), autoreleasedCopy(m_pActions[1]));
+    c.copy()->initWithTwoActions(zemAutoreleasedCopy(m_pActions[0]), zemAutoreleasedCopy(m_pActions[1]));
     return c.copy();
 }
 
@@ -242,7 +235,7 @@ CCObject* ZEMSpawn::copyWithZone(CCZone* pZone)
 {
     ZEMCopyTarget<ZEMSpawn> c(pZone);
     ZEMActionInterval::copyWithZone(c.zone());
-    c.copy()->initWithTwoActions(autoreleasedCopy(m_pOne), autoreleasedCopy(m_pTwo));
+    c.copy()->initWithTwoActions(zemAutoreleasedCopy(m_pOne), zemAutoreleasedCopy(m_pTwo));
     return c.copy();
 }
 
