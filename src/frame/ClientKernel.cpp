@@ -5,7 +5,7 @@
 #include <new>
 
 #include "common/KernelLog.h"
-#include "common/RecvPacketHelper.h"
+#include "common/ProtocolIO.h"
 #include "templates/BoundedText.h"
 #include "win/Debug.h"
 #include "win/FileMapping.h"
@@ -22,23 +22,6 @@ T ReadAt(const void* data, std::size_t offset) {
     T value;
     std::memcpy(&value, static_cast<const BYTE*>(data) + offset, sizeof(T));
     return value;
-}
-
-// Copies a fixed text field of the wire: at most capacity - 1 bytes, never
-// past the field, always terminated.
-template <std::size_t N>
-void CopyField(char (&dst)[N], const char (&src)[N]) {
-    const std::size_t length = strnlen(src, N - 1);
-    std::memcpy(dst, src, length);
-    dst[length] = '\0';
-}
-
-// A descriptor text goes into its 32-byte field as it comes; the 32nd byte is
-// then cleared so that the text keeps at most 31 characters.
-void CopyDescriptorText(char (&dst)[USER_TEXT_LEN], const void* data, WORD size) {
-    if (size > USER_TEXT_LEN) return;
-    if (size > 0) std::memcpy(dst, data, size);
-    dst[USER_TEXT_LEN - 1] = '\0';
 }
 
 }  // namespace
@@ -362,33 +345,8 @@ bool CClientKernel::OnFrameMessage(const tagSocketCommand& Command, const BYTE* 
 
 bool CClientKernel::OnSocketMainConfig(const tagChannelHead* pHead, const void* pData, WORD wDataSize, HWND) {
     if (pHead->wSubCmdID != IPC_SUB_SERVER_INFO) return false;
-    if (wDataSize < sizeof(tagServerConfigMessage)) return false;
-    const auto Config = ReadAt<tagServerConfigMessage>(pData, 0);
-
-    m_dwUserID = Config.dwUserID;
-    m_wTableID = Config.wTableID;
-    m_wChairID = Config.wChairID;
-    tagServerAttribute& Attribute = m_ServerAttribute;
-    Attribute.wRoomKind = Config.wRoomKind;
-    Attribute.wAttrValue1 = Config.wAttrValue1;
-    Attribute.wAttrValue2 = Config.wAttrValue2;
-    Attribute.wChairCount = Config.wChairCount;
-    Attribute.cbAttrValue4 = Config.cbAttrValue4;
-    Attribute.dwAttrValue3 = Config.dwAttrValue3;
-    CopyField(Attribute.szAttrText1, Config.szAttrText1);
-    CopyField(Attribute.szAttrText2, Config.szAttrText2);
-    Attribute.dwRoomMode = Config.dwRoomMode;
-    Attribute.dwAttrValue5 = Config.dwAttrValue5;
-    Attribute.dwAttrValue6 = Config.dwAttrValue6;
-    Attribute.wAttrValue7 = Config.wAttrValue7;
-    Attribute.dwAttrValue8 = Config.dwAttrValue8;
-    Attribute.dwAttrValue9 = Config.dwAttrValue9;
-    Attribute.wAttrValue10 = Config.wAttrValue10;
-    Attribute.dwAttrValue11 = Config.dwAttrValue11;
-    Attribute.wAttrValue12 = Config.wAttrValue12;
-    Attribute.wAttrValue13 = Config.wAttrValue13;
-    CopyField(Attribute.szAttrText3, Config.szAttrText3);
-    CopyField(Attribute.szAttrText4, Config.szAttrText4);
+    if (!proto::ReadServerConfig(pData, wDataSize, m_dwUserID, m_wTableID, m_wChairID, m_ServerAttribute))
+        return false;
 
     if (m_pIClientKernelSink != nullptr) m_pIClientKernelSink->OnGetServerInfoFinish();
     return true;
@@ -401,60 +359,8 @@ bool CClientKernel::OnSocketMainUser(const tagChannelHead* pHead, const void* pD
             ASSERT(FALSE);
             return false;
         }
-        const auto Head = ReadAt<tagUserEnterHead>(pData, 0);
-        tagUserData UserData {};
-        UserData.wUserInfo1 = Head.wUserInfo1;
-        UserData.dwUserID = Head.dwUserID;
-        UserData.dwUserInfo2 = Head.dwUserInfo2;
-        UserData.dwUserInfo3 = Head.dwUserInfo3;
-        UserData.dwUserInfo4 = Head.dwUserInfo4;
-        UserData.dwScore2 = Head.dwScore2;
-        UserData.cbUserInfo5 = Head.cbUserInfo5;
-        UserData.cbAttribute = Head.cbAttribute;
-        UserData.cbUserInfo6 = Head.cbUserInfo6;
-        UserData.wTableID = Head.wTableID;
-        UserData.wChairID = Head.wChairID;
-        UserData.cbUserStatus = Head.cbUserStatus;
-        UserData.dwScore3 = Head.dwScore3;
-        UserData.dwScore10 = Head.dwScore10;
-        UserData.dwScore11 = Head.dwScore11;
-        UserData.dwScore5 = Head.dwScore5;
-        UserData.dwScore6 = Head.dwScore6;
-        UserData.dwScore7 = Head.dwScore7;
-        UserData.dwScore8 = Head.dwScore8;
-        UserData.dwScore4 = Head.dwScore4;
-        UserData.dwUserInfo8 = Head.dwUserInfo8;
-        UserData.wUserInfo7 = Head.wUserInfo7;
-        UserData.dwUserInfo9 = Head.dwUserInfo9;
-        UserData.dwScore12 = Head.dwScore12;
-        UserData.dwScore13 = Head.dwScore13;
-
-        CRecvPacketHelper RecvPacket(static_cast<const BYTE*>(pData) + sizeof(tagUserEnterHead),
-                                     static_cast<WORD>(wDataSize - sizeof(tagUserEnterHead)));
-        tagDataDescribe DataDescribe;
-        for (;;) {
-            void* pDataBuffer = RecvPacket.GetData(DataDescribe);
-            if (DataDescribe.wDataDescribe == DTP_NULL) break;
-            switch (DataDescribe.wDataDescribe) {
-            case DTP_USER_TEXT1:
-                CopyDescriptorText(UserData.szUserText1, pDataBuffer, DataDescribe.wDataSize);
-                break;
-            case DTP_USER_NAME:
-                CopyDescriptorText(UserData.szName, pDataBuffer, DataDescribe.wDataSize);
-                break;
-            case DTP_USER_TEXT2:
-                CopyDescriptorText(UserData.szUserText2, pDataBuffer, DataDescribe.wDataSize);
-                break;
-            case DTP_USER_TEXT3:
-                CopyDescriptorText(UserData.szUserText3, pDataBuffer, DataDescribe.wDataSize);
-                break;
-            case DTP_CHAT_LIMIT:
-                if (DataDescribe.wDataSize == sizeof(BYTE)) UserData.cbChatLimit = *static_cast<BYTE*>(pDataBuffer);
-                break;
-            default:
-                break;
-            }
-        }
+        tagUserData UserData;
+        proto::ReadUserEnter(pData, wDataSize, UserData);
         // The entry is taken whatever the activation gives.
         ActiveUserItem(&UserData);
         return true;
