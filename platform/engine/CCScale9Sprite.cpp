@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 CCScale9Sprite* CCScale9Sprite::create(const char* file, CCRect rect, CCRect capInsets)
 {
@@ -74,8 +75,11 @@ bool CCScale9Sprite::initWithTexture(CCTexture2D* texture, CCRect rect, CCRect c
     if (rect.equals(CCRectZero))
         rect = CCRect(0, 0, tw, th);
     if (rect.size.width <= 0 || rect.size.height <= 0 || rect.origin.x < 0 || rect.origin.y < 0
-        || rect.getMaxX() > tw || rect.getMaxY() > th)
+        || rect.getMaxX() > tw || rect.getMaxY() > th) {
+        std::fprintf(stderr, "engine: nine-patch rectangle (%g, %g, %g, %g) lies outside the %gx%g texture\n",
+                     rect.origin.x, rect.origin.y, rect.size.width, rect.size.height, tw, th);
         return false;
+    }
     CCAssignRetained(m_pTexture, texture);
     m_rect = rect;
     m_originalSize = rect.size;

@@ -141,7 +141,10 @@ TEST_F(Scale9Test, MissingImageOrRectangleOutsideItGivesNull)
 {
     std::string file = writeImage("small.png", 20, 20, [](int, int) { return ccc4(1, 2, 3, 255); });
     EXPECT_EQ(nullptr, CCScale9Sprite::create((dir + "absent.png").c_str(), CCRectZero, CCRectZero));
+    testing::internal::CaptureStderr();
     EXPECT_EQ(nullptr, CCScale9Sprite::create(file.c_str(), CCRect(0, 0, 40, 20), CCRectZero));
+    EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("outside the 20x20 texture"))
+        << "the refusal is reported";
     CCScale9Sprite* whole = CCScale9Sprite::create(file.c_str(), CCRectZero, CCRectZero);
     ASSERT_NE(nullptr, whole);
     EXPECT_EQ(CCSize(20, 20), whole->getContentSize());
