@@ -36,13 +36,20 @@ protected:
     bool tipsShown(const char* text)
     {
         ZEMTipsBox* pBox = ZEMTipsBox::getInstance();
-        frame(0);
-        return tipsOpen() && labelText(pBox).find(utf8(text)) != std::string::npos;
+        // The box lays out its buttons a moment after it is shown.
+        frame(0.01f);
+        return tipsOpen() && askedYesNo() && labelText(pBox).find(utf8(text)) != std::string::npos;
     }
     static bool tipsOpen()
     {
         ZEMTipsBox* pBox = ZEMTipsBox::getInstance();
         return pBox->isVisible() && findIn<CCScale9Sprite>(pBox)->isVisible();
+    }
+    // Every box the skin shows is a question: the Yes/No pair, not OK.
+    static bool askedYesNo()
+    {
+        std::vector<CCNode*> parts = childrenOf(ZEMTipsBox::getInstance());
+        return parts.size() == 3 && !parts[1]->isVisible() && parts[2]->isVisible();
     }
     CCNode* closeButton() { return buttons[0]; }
     CCNode* minButton() { return buttons[1]; }
