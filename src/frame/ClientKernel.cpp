@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "common/KernelLog.h"
 #include "common/ProtocolIO.h"
@@ -303,37 +304,27 @@ bool CClientKernel::OnFrameMessage(const tagSocketCommand& Command, const BYTE* 
         return true;
     }
     case SUB_GF_USER_CHAT: {
-        if (wPayloadSize < CHAT_MESSAGE_HEAD) return false;
-        const WORD wChatLength = ReadAt<WORD>(pcbPayload, offsetof(tagChatMessage, wChatLength));
-        if (wPayloadSize != CHAT_MESSAGE_HEAD + static_cast<std::size_t>(wChatLength)) return false;
-        const DWORD dwChatColor = ReadAt<DWORD>(pcbPayload, offsetof(tagChatMessage, dwChatColor));
-        const DWORD dwSendUserID = ReadAt<DWORD>(pcbPayload, offsetof(tagChatMessage, dwSendUserID));
-        const DWORD dwTargetUserID = ReadAt<DWORD>(pcbPayload, offsetof(tagChatMessage, dwTargetUserID));
-        tagUserData* pSendUserData = SearchUserItem(dwSendUserID);
+        // The text is a copy that ends within the line, terminated or not on the wire.
+        proto::ChatMessageView Chat;
+        if (!proto::ReadChatMessage(pcbPayload, wPayloadSize, Chat)) return false;
+        tagUserData* pSendUserData = SearchUserItem(Chat.dwSendUserID);
         if (pSendUserData == nullptr) return true;
-        tagUserData* pTargetUserData = dwTargetUserID != 0 ? SearchUserItem(dwTargetUserID) : nullptr;
-        if (dwSendUserID != m_dwUserID && pSendUserData->cbChatLimit == 2) return true;
-        // The sink gets a copy that ends within the line, terminated or not on the wire.
-        std::memcpy(m_szCopyBuffer, pcbPayload + CHAT_MESSAGE_HEAD, wChatLength);
-        m_szCopyBuffer[wChatLength] = '\0';
+        tagUserData* pTargetUserData = Chat.dwTargetUserID != 0 ? SearchUserItem(Chat.dwTargetUserID) : nullptr;
+        if (Chat.dwSendUserID != m_dwUserID && pSendUserData->cbChatLimit == 2) return true;
         if (m_pIClientKernelSink != nullptr)
-            m_pIClientKernelSink->OnUserChatMessage(pSendUserData, pTargetUserData, m_szCopyBuffer, dwChatColor);
+            m_pIClientKernelSink->OnUserChatMessage(pSendUserData, pTargetUserData, Chat.text.c_str(), Chat.dwChatColor);
         return true;
     }
     case SUB_GF_SYSTEM_MESSAGE: {
-        // The length is read only once the whole head is there; an empty text is fine.
-        if (wPayloadSize < SYSTEM_MESSAGE_HEAD) return false;
-        const WORD wMessageType = ReadAt<WORD>(pcbPayload, offsetof(tagSystemMessage, wMessageType));
-        const WORD wMessageLength = ReadAt<WORD>(pcbPayload, offsetof(tagSystemMessage, wMessageLength));
-        if (wPayloadSize != SYSTEM_MESSAGE_HEAD + static_cast<std::size_t>(wMessageLength)) return false;
-        std::memcpy(m_szCopyBuffer, pcbPayload + SYSTEM_MESSAGE_HEAD, wMessageLength);
-        if (wMessageLength > 0) m_szCopyBuffer[wMessageLength - 1] = '\0';
-        m_szCopyBuffer[wMessageLength] = '\0';
+        // The text is a copy whose last byte is taken as its terminator.
+        WORD wMessageType = 0;
+        std::string strMessage;
+        if (!proto::ReadSystemMessage(pcbPayload, wPayloadSize, wMessageType, strMessage)) return false;
         if ((wMessageType & SMT_CLOSE_ROOM) != 0) {
             KillGameTimer(m_dwTimerID);
             if (IChannelService* pIChannelService = GetChannelService()) pIChannelService->CloseChannel(true, true);
         }
-        if ((wMessageType & SMT_SHOW_LIST) != 0) InsertSystemMessage(m_szCopyBuffer, 64);
+        if ((wMessageType & SMT_SHOW_LIST) != 0) InsertSystemMessage(strMessage.c_str(), 64);
         if ((wMessageType & SMT_CLOSE_ROOM) != 0 && m_pIClientKernelSink != nullptr)
             m_pIClientKernelSink->CloseGameFrame(true);
         return true;
@@ -625,18 +616,11 @@ bool CClientKernel::SendUserReady(void* pData, WORD wDataSize) {
 
 bool CClientKernel::SendChatMessage(DWORD dwTargetUserID, LPCTSTR pszChatMessage, DWORD crFontColor) {
     if (m_pMeUserData == nullptr) return false;
-    if (pszChatMessage == nullptr) pszChatMessage = "";
-    tagChatMessage ChatMessage {};
-    ChatMessage.dwChatColor = crFontColor;
-    ChatMessage.dwSendUserID = m_pMeUserData->dwUserID;
-    ChatMessage.dwTargetUserID = dwTargetUserID;
+    tagChatMessage ChatMessage;
     // Cut on a character boundary: no GBK lead byte without its trail.
-    const std::size_t length = AnsiPrefixLength(pszChatMessage, std::strlen(pszChatMessage), CHAT_MAX_TEXT - 1);
-    std::memcpy(ChatMessage.szChatMessage, pszChatMessage, length);
-    ChatMessage.szChatMessage[length] = '\0';
-    ChatMessage.wChatLength = static_cast<WORD>(length + 1);
-    return SendSocketData(MDM_GF_FRAME, SUB_GF_USER_CHAT, &ChatMessage,
-                          static_cast<WORD>(CHAT_MESSAGE_HEAD + ChatMessage.wChatLength));
+    const WORD wSendSize = proto::BuildChatMessage(crFontColor, m_pMeUserData->dwUserID, dwTargetUserID,
+                                                   pszChatMessage, ChatMessage);
+    return SendSocketData(MDM_GF_FRAME, SUB_GF_USER_CHAT, &ChatMessage, wSendSize);
 }
 
 bool CClientKernel::AllowUserLookon(DWORD dwUserID, bool bAllowLookon) {
