@@ -74,14 +74,24 @@ protected:
     {
         char tmpl[] = "/tmp/tavrel-e2e-XXXXXX";
         dir = ::mkdtemp(tmpl);
+        // Under the sanitizer build: fontconfig keeps part of its configuration
+        // for the life of the game's process; that is not the game's leak.
+        std::ofstream(dir / "lsan.supp") << "leak:libfontconfig.so\n";
     }
     void TearDown() override { fs::remove_all(dir); }
+
+    // Changes to the game's folder, headless.
+    std::string inGameFolder() const
+    {
+        return "cd '" + dir.string() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions='" +
+               (dir / "lsan.supp").string() + "' ";
+    }
 
     SessionRun play(const std::string& script, const std::string& gameArgs = "")
     {
         fs::path file = dir / "session.plaza";
         std::ofstream(file) << script;
-        std::string command = "cd '" + dir.string() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
+        std::string command = inGameFolder() + "'" +
                               (bin / "plaza").string() + "' --exit-timeout 8000 --script '" + file.string() +
                               "' -- '" + (bin / "table_game").string() + "' " + gameArgs + " 2>&1";
         return runShell(command);
@@ -157,7 +167,7 @@ expect "relay 2/3 leave" within=5000
 
 TEST_F(TableGameTest, BlockThatDoesNotExistIsShownAndTheGameStillCloses)
 {
-    std::string command = "cd '" + dir.string() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
+    std::string command = inGameFolder() + "'" +
                           (bin / "table_game").string() + "' /RoomToken:no-such-block --close-after 200 2>&1";
     SessionRun run = runShell(command);
     SCOPED_TRACE(run.all());
