@@ -105,3 +105,20 @@ TEST_F(PanelTest, JoinRequestWithoutFrameSceneIsTakenQuietly)
     EXPECT_TRUE(frameMessage(32, &request, sizeof(request)));
     EXPECT_EQ(nullptr, ZEMRoomAgreet::getInstance());
 }
+
+TEST_F(PanelTest, FrameSceneThatIsGoneLeavesNoPanelBehind)
+{
+    CGameFrameScene* pFrame = makeFrameScene();
+    pFrame->removeFromParentAndCleanup(true);
+    CCAutoreleasePool::sharedPool()->clear();
+
+    EXPECT_EQ(nullptr, CGameFrameScene::getInstance());
+    EXPECT_EQ(nullptr, CGameSetTing::getInstance());
+    EXPECT_EQ(nullptr, ZEMFrameSkin::getInstance());
+    EXPECT_EQ(nullptr, ZEMGlobalBoard::getInstance());
+    // Frame messages that reach for the skin and the scene find neither.
+    tagRoomAgreeRequest request{};
+    EXPECT_TRUE(frameMessage(302));
+    EXPECT_TRUE(frameMessage(32, &request, sizeof(request)));
+    EXPECT_EQ(nullptr, ZEMRoomAgreet::getInstance());
+}
