@@ -116,7 +116,7 @@ private:
     // during one of them.
     int m_nDispatchDepth = 0;
     bool m_bReleasePending = false;
-    // Texts handed to the sink are copied and terminated here, never written
-    // into the received data. Large enough for any channel message.
+    // A head-image answer is handed to the sink as a copy terminated here,
+    // never written into the received data. Large enough for any channel message.
     char m_szCopyBuffer[CHANNEL_MAX_DATA + 1];
 };
