@@ -235,18 +235,24 @@ TEST_F(KernelTest, LocalUserLookingOnGoesToTheLookonList) {
 
 TEST_F(KernelTest, LocalUserLeavingResetsEveryTableWithoutLeaveEvents) {
     Room();
-    Enter(1001, 0, US_PLAY);
-    Enter(2002, 1);
-    Enter(3003, 2, US_LOOKON);
-    TakeCalls();
-    ASSERT_TRUE(Deliver(3, 2, Bytes().u32(1001).u16(3).u8(1).u8(0)));
-    EXPECT_EQ(TakeCalls(), (std::vector<std::string> {"Channel 3/2 size=8", "ResetGameFrame"}));
-    EXPECT_TRUE(kernel->IsLookonMode());
-    EXPECT_EQ(kernel->GetGameStatus(), 1);
-    EXPECT_EQ(kernel->GetMeUserData(), nullptr);
-    EXPECT_EQ(kernel->GetMeChairID(), 0xFFFF);
-    EXPECT_EQ(kernel->SearchUserItem(2002), nullptr);
-    EXPECT_EQ(kernel->EnumLookonUser(0), nullptr);
+    for (BYTE ownStatus : {US_PLAY, US_LOOKON}) {
+        SCOPED_TRACE(static_cast<int>(ownStatus));
+        kernel->SetGameStatus(0);
+        Enter(1001, 0, ownStatus);
+        Enter(2002, 1);
+        Enter(3003, 2, US_LOOKON);
+        TakeCalls();
+        ASSERT_TRUE(Deliver(3, 2, Bytes().u32(1001).u16(3).u8(1).u8(0)));
+        EXPECT_EQ(TakeCalls(), (std::vector<std::string> {"Channel 3/2 size=8", "ResetGameFrame"}));
+        EXPECT_TRUE(kernel->IsLookonMode());
+        EXPECT_EQ(kernel->GetGameStatus(), 1);
+        EXPECT_EQ(kernel->GetMeUserData(), nullptr);
+        EXPECT_EQ(kernel->GetMeChairID(), 0xFFFF);
+        EXPECT_EQ(kernel->SearchUserItem(1001), nullptr);
+        EXPECT_EQ(kernel->SearchUserItem(2002), nullptr);
+        EXPECT_EQ(kernel->EnumLookonUser(0), nullptr);
+        EXPECT_EQ(kernel->GetUserData(1), nullptr);
+    }
 }
 
 TEST_F(KernelTest, OtherUserLeavingEmptiesTheChairOrTheLookonEntry) {
