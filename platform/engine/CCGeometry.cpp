@@ -63,7 +63,10 @@ CCAffineTransform CCAffineTransformConcat(const CCAffineTransform& t1, const CCA
 
 CCAffineTransform CCAffineTransformInvert(const CCAffineTransform& t) {
     const float det = t.a * t.d - t.b * t.c;
-    if (det == 0) return CCAffineTransformIdentity;  // degenerate (scale 0): nothing maps back
+    // Degenerate (a scale of 0): the node covers no area, so no point lies in it. Every
+    // point goes far outside any node-space rectangle (still a valid int when
+    // truncated), so hit tests through such a node find nothing.
+    if (det == 0) return CCAffineTransform{0, 0, 0, 0, -1.0e9f, -1.0e9f};
     const float k = 1.0f / det;
     return CCAffineTransform{k * t.d, -k * t.b, -k * t.c, k * t.a, k * (t.c * t.ty - t.d * t.tx),
                              k * (t.b * t.tx - t.a * t.ty)};

@@ -100,6 +100,16 @@ TEST_F(MenuTest, TheMenuRefusesPressesWhenItOrAnAncestorIsHiddenOrItIsDisabled) 
     EXPECT_TRUE(receiver.senders.empty());
 }
 
+TEST_F(MenuTest, AnItemUnderAnAncestorScaledToNothingTakesNoPress) {
+    // A box waiting to pop in stands at scale 0: its buttons cover no area.
+    holder->setScale(0);
+    click(CCPoint(10, 10), CCPoint(10, 10));  // inside the item's own rectangle (0, 0, 40, 20)
+    click(CCPoint(0, 0), CCPoint(0, 0));
+    click(CCPoint(100, 100), CCPoint(100, 100));
+    EXPECT_TRUE(receiver.senders.empty());
+    EXPECT_EQ(menu->getMenuState(), kCCMenuStateWaiting);
+}
+
 TEST_F(MenuTest, MenusRegisterAtMinus128AndSwallowWhatTheyClaim) {
     EXPECT_TRUE(touches->hasDelegate(menu));
     EXPECT_EQ(touches->getPriority(menu), kCCMenuHandlerPriority);
