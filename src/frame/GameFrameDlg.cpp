@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "frame/Chat.h"
 #include "frame/ClientKernelSink.h"
+#include "frame/FrameMessageRecords.h"
 #include "frame/FrameTools.h"
 #include "frame/FrameSkin.h"
 #include "frame/GameFrameScene.h"
@@ -198,15 +199,16 @@ bool CGameFrameDlg::OnFrameMessage(WORD wSubCmdID, const void* pData, WORD wData
         // A message without a record holds no result to act on.
         if (wDataSize == 0 || pData == nullptr)
             return true;
-        const BYTE* p = static_cast<const BYTE*>(pData);
-        if (getDword(p) != 0)
+        tagTableScoreResult result;
+        std::memcpy(&result, pData, sizeof(result));
+        if (result.dwResult != 0)
         {
             CCMessageBox("SUB_GF_SET_TABLESCORE_RST 消息失败！", "");
             ZEMDirector::getInstance()->exitGame();
         }
         else
         {
-            OnInitTwoChairFinish(static_cast<int>(getDword(p + 8)));
+            OnInitTwoChairFinish(static_cast<int>(result.lValue));
         }
         return true;
     }
