@@ -34,16 +34,20 @@ void CCScheduler::releaseState(CCObject* target, TargetState* state) {
 void CCScheduler::scheduleSelector(SEL_SCHEDULE selector, CCObject* target, float interval, unsigned int repeat,
                                    float delay, bool paused) {
     if (!selector || !target) return;
+    // Interval, repeat and delay (re)start; one made or restarted during a tick
+    // counts from now and first runs on the next tick.
+    auto start = [&](Timer& t) {
+        t.interval = interval;
+        t.delay = delay;
+        t.repeat = repeat;
+        t.timesExecuted = 0;
+        t.elapsed = 0;
+        t.useDelay = delay > 0;
+        t.addedTick = m_bInTick ? m_tickId : 0;
+    };
     for (Timer& t : m_timers) {
         if (!t.dead && t.target == target && t.selector == selector) {
-            t.interval = interval;
-            t.repeat = repeat;
-            t.delay = delay;
-            t.useDelay = delay > 0;
-            t.timesExecuted = 0;
-            t.elapsed = 0;
-            // Restarted during a tick: it counts from now, like a new timer.
-            if (m_bInTick) t.addedTick = m_tickId;
+            start(t);
             return;
         }
     }
@@ -51,15 +55,9 @@ void CCScheduler::scheduleSelector(SEL_SCHEDULE selector, CCObject* target, floa
     t.target = target;
     t.state = stateFor(target, paused);
     t.selector = selector;
-    t.interval = interval;
-    t.delay = delay;
-    t.repeat = repeat;
-    t.timesExecuted = 0;
-    t.elapsed = 0;
-    t.useDelay = delay > 0;
     t.dead = false;
-    t.addedTick = m_bInTick ? m_tickId : 0;
     t.seenTick = 0;
+    start(t);
     m_timers.push_back(t);
 }
 
