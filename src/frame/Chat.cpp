@@ -30,6 +30,28 @@ const WORD kActionExpression = 57;
 const WORD kActionQuickChat = 58;
 const WORD kActionHistory = 59;
 
+// Builds the tab and switches it on, unless the background already holds one.
+template <class Tab>
+void BuildTab(CCNode* pBackground, Tab*& pTab, int iTag)
+{
+    if (pBackground->getChildByTag(iTag) != nullptr)
+        return;
+    if ((pTab = Tab::create()) == nullptr)
+        return;
+    pBackground->addChild(pTab, 0, iTag);
+    pTab->startCheckLayer(true);
+}
+
+// Switches the tab off and destroys it, when the background holds it.
+template <class Tab>
+void DropTab(CCNode* pBackground, Tab* pTab, int iTag)
+{
+    if (pBackground->getChildByTag(iTag) == nullptr)
+        return;
+    pTab->startCheckLayer(false);
+    pTab->removeFromParent();
+}
+
 } // namespace
 
 ZEMChat::ZEMChat()
@@ -194,12 +216,7 @@ void ZEMChat::onButton(CCObject* pSender)
     if (pSender == m_pMainButton)
     {
         if (m_pBackground->isVisible())
-        {
-            m_pBackground->stopAllActions();
-            m_pBackground->setVisible(false);
-            m_bOpen = false;
-            switchTabs(false);
-        }
+            hideMainControl();
         else
         {
             switchTabs(true);
@@ -217,41 +234,19 @@ void ZEMChat::onButton(CCObject* pSender)
     {
         setTitleEnable(true);
         m_pTitleButton[0]->setEnabled(false);
-        if (tabByTag(kExpressionTag) == nullptr)
-        {
-            if ((m_pExpression = ZEMExpression::create()) != nullptr)
-            {
-                m_pBackground->addChild(m_pExpression, 0, kExpressionTag);
-                m_pExpression->startCheckLayer(true);
-            }
-        }
+        BuildTab(m_pBackground, m_pExpression, kExpressionTag);
         if (CCNode* pRecord = tabByTag(kRecordTag))
             pRecord->setVisible(false);
-        if (tabByTag(kQuickTag) != nullptr)
-        {
-            m_pQuick->startCheckLayer(false);
-            m_pQuick->removeFromParent();
-        }
+        DropTab(m_pBackground, m_pQuick, kQuickTag);
     }
     else if (pSender == m_pTitleButton[1])
     {
         setTitleEnable(true);
         m_pTitleButton[1]->setEnabled(false);
-        if (tabByTag(kQuickTag) == nullptr)
-        {
-            if ((m_pQuick = ZEMQuick::create()) != nullptr)
-            {
-                m_pBackground->addChild(m_pQuick, 0, kQuickTag);
-                m_pQuick->startCheckLayer(true);
-            }
-        }
+        BuildTab(m_pBackground, m_pQuick, kQuickTag);
         if (CCNode* pRecord = tabByTag(kRecordTag))
             pRecord->setVisible(false);
-        if (tabByTag(kExpressionTag) != nullptr)
-        {
-            m_pExpression->startCheckLayer(false);
-            m_pExpression->removeFromParent();
-        }
+        DropTab(m_pBackground, m_pExpression, kExpressionTag);
     }
     else if (pSender == m_pTitleButton[2])
     {
@@ -264,16 +259,8 @@ void ZEMChat::onButton(CCObject* pSender)
         }
         if (tabByTag(kRecordTag) != nullptr)
             m_pChatRecord->setVisible(true);
-        if (tabByTag(kQuickTag) != nullptr)
-        {
-            m_pQuick->startCheckLayer(false);
-            m_pQuick->removeFromParent();
-        }
-        if (tabByTag(kExpressionTag) != nullptr)
-        {
-            m_pExpression->startCheckLayer(false);
-            m_pExpression->removeFromParent();
-        }
+        DropTab(m_pBackground, m_pQuick, kQuickTag);
+        DropTab(m_pBackground, m_pExpression, kExpressionTag);
         recordAction(kActionHistory);
     }
 }
