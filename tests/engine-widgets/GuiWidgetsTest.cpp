@@ -68,6 +68,13 @@ TEST_F(GuiWidgetsTest, ButtonFiresEndedOncePerClickAndShowsItsPressedImage)
     click(CCPoint(260, 150));  // beside it
     EXPECT_EQ(2, listener.count(ui::TOUCH_EVENT_BEGAN) - 0);
     EXPECT_EQ(2, listener.count(ui::TOUCH_EVENT_ENDED));
+
+    // A scale the caller gives the button survives its presses and new images.
+    b->setScale(1.5f);
+    click(CCPoint(200, 150));
+    b->loadTextures(normal.c_str(), pressed.c_str(), "");
+    EXPECT_EQ(3, listener.count(ui::TOUCH_EVENT_ENDED));
+    EXPECT_FLOAT_EQ(1.5f, b->getScale());
 }
 
 TEST_F(GuiWidgetsTest, ReleaseOffTheButtonOrWithTouchesOffSendsNoEnded)

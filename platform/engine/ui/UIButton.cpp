@@ -137,7 +137,8 @@ void Button::onPressStateChangedToNormal()
     if (!m_pButtonNormalRenderer)
         return;
     showOnly(m_pButtonNormalRenderer);
-    setScale(1.0f);
+    if (m_bPressedActionEnabled)
+        setScale(1.0f);  // back from the press's growth; a scale of the caller's stays
 }
 
 void Button::onPressStateChangedToPressed()
@@ -154,7 +155,8 @@ void Button::onPressStateChangedToDisabled()
     if (!m_pButtonNormalRenderer)
         return;
     showOnly(m_bDisabledLoaded ? m_pButtonDisableRenderer : m_pButtonNormalRenderer);
-    setScale(1.0f);
+    if (m_bPressedActionEnabled)
+        setScale(1.0f);
 }
 
 }  // namespace ui
