@@ -23,7 +23,7 @@ endfunction()
 # registered with CTest, run from the build's bin folder.
 function(tavrel_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
-  add_executable(${T_NAME} ${T_SOURCES})
+  add_executable(${T_NAME} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/ThirdPartyLeaks.cpp)
   target_link_libraries(${T_NAME} PRIVATE tavrel_options ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   gtest_discover_tests(${T_NAME}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../frame/FakeKernel.h"
+#include "../support/FrameStage.h"
 #include "actions/Animation.h"
 #include "engine/Engine.h"
 #include "frame/Chat.h"
@@ -84,7 +85,7 @@ struct ExpressionRow
     float dely;
 };
 
-class ChatTest : public ::testing::Test
+class ChatTest : public ::testing::Test, protected FrameStage
 {
 protected:
     static constexpr int kWidth = 1286;
@@ -95,23 +96,11 @@ protected:
 
     void SetUp() override
     {
-        char pattern[] = "/tmp/chat-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        m_dir = pattern;
-        m_previousDir = std::filesystem::current_path();
-        std::filesystem::current_path(m_dir);
+        m_folder.enterScratch("chat");
         resetLists();
 
-        director = CCDirector::sharedDirector();
-        director->restart();
-        director->setClock(&clock);
-        director->startAnimation();
-        director->resume();
-        CCEGLView::setScreenSize(1920, 1080);
-        ZEMDirector::getInstance()->init(kWidth - 6, kHeight - 33, "chat");
-        view = CCEGLView::sharedOpenGLView();
+        openStage(kWidth - 6, kHeight - 33, "chat");
         view->setWindowPosition(0, 0);
-        scene = CCScene::create();
         director->runWithScene(scene);
         frame();
 
@@ -128,21 +117,10 @@ protected:
 
     void TearDown() override
     {
-        if (director->getRunningScene() != nullptr || director->getSceneStackSize() > 0)
-        {
-            director->end();
-            director->stepFrame(0);
-        }
-        director->setClock(nullptr);
-        director->isCloseRequested();
-        CCAutoreleasePool::sharedPool()->clear();
-        CCTextureCache::sharedTextureCache()->removeAllTextures();
-        CCEGLView::clearScreenSize();
+        closeStage();
         KernelSlot::put(nullptr);
         resetLists();
-        std::filesystem::current_path(m_previousDir);
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
+        m_folder.leave();
     }
 
     // A fresh utility object, so the next list read sees the files as they are
@@ -304,17 +282,11 @@ protected:
         return s;
     }
 
-    CCDirector* director = nullptr;
-    CCEGLView* view = nullptr;
-    CCScene* scene = nullptr;
-    CCManualClock clock;
-    CCMessageBoxRecorder boxes;
     TableKernel kernel;
     ChatFrameDlg dlg;
 
 private:
-    std::string m_dir;
-    std::filesystem::path m_previousDir;
+    WorkingFolder m_folder;
 };
 
 inline void ExpectPoint(const CCPoint& actual, float x, float y, const std::string& what = "")

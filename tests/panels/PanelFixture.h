@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/FrameStage.h"
 #include "FakeKernel.h"
 #include "TestFrameDlg.h"
 #include "common/PlazaProtocol.h"
@@ -20,7 +21,7 @@
 #include "widgets/Director.h"
 #include "win/CodePage.h"
 
-class PanelTest : public ::testing::Test
+class PanelTest : public ::testing::Test, protected FrameStage
 {
 protected:
     static constexpr float SW = 1286;
@@ -28,19 +29,9 @@ protected:
 
     void SetUp() override
     {
-        m_previousDir = std::filesystem::current_path();
-        std::filesystem::current_path(TAVREL_RESOURCE_DIR);
-
-        director = CCDirector::sharedDirector();
-        director->restart();
-        director->setClock(&clock);
-        director->startAnimation();
-        director->resume();
-        CCEGLView::setScreenSize(1920, 1080);
-        ZEMDirector::getInstance()->init(1280, 720, "table");
-        view = CCEGLView::sharedOpenGLView();
+        m_folder.enter(TAVREL_RESOURCE_DIR);
+        openStage(1280, 720, "table");
         view->setWindowPosition(100, 50);
-        scene = CCScene::create();
         ZEMDirector::getInstance()->startGame(scene);
         frame(0);
 
@@ -53,18 +44,9 @@ protected:
 
     void TearDown() override
     {
-        if (director->getRunningScene() != nullptr || director->getSceneStackSize() > 0)
-        {
-            director->end();
-            director->stepFrame(0);
-        }
+        closeStage();
         KernelSlot::put(nullptr);
-        director->setClock(nullptr);
-        director->isCloseRequested();
-        CCAutoreleasePool::sharedPool()->clear();
-        CCTextureCache::sharedTextureCache()->removeAllTextures();
-        CCEGLView::clearScreenSize();
-        std::filesystem::current_path(m_previousDir);
+        m_folder.leave();
     }
 
     // The game's part: the frame scene on its own scene.
@@ -121,16 +103,11 @@ protected:
     // ANSI (GBK) literals as engine labels show them.
     static std::string utf8(const char* ansi) { return win::AnsiToUtf8Lossy(ansi); }
 
-    CCDirector* director = nullptr;
-    CCEGLView* view = nullptr;
-    CCScene* scene = nullptr;
-    CCManualClock clock;
-    CCMessageBoxRecorder boxes;
     FakeKernel kernel;
     TestFrameDlg dlg;
 
 private:
-    std::filesystem::path m_previousDir;
+    WorkingFolder m_folder;
 };
 
 // Children of a node in child order.

@@ -4,6 +4,8 @@
 // missing-file message comes up.
 #include <gtest/gtest.h>
 
+#include "../support/FrameStage.h"
+
 #include "PackCatalogue.h"
 #include "actions/Animation.h"
 #include "engine/Engine.h"
@@ -19,46 +21,25 @@
 #include <filesystem>
 #include <string>
 
-// Fontconfig keeps part of its configuration for the life of the process;
-// the sanitizer build's leak checker is not to count it.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
 namespace
 {
 
-class PackLoadTest : public ::testing::Test
+class PackLoadTest : public ::testing::Test, protected FrameStage
 {
 protected:
     void SetUp() override
     {
-        m_previousDir = std::filesystem::current_path();
-        std::filesystem::current_path(TAVREL_RESOURCE_DIR);
-        director = CCDirector::sharedDirector();
-        director->restart();
-        director->setClock(&clock);
-        director->startAnimation();
-        director->resume();
-        CCEGLView::setScreenSize(1920, 1080);
+        m_folder.enter(TAVREL_RESOURCE_DIR);
         // The content size the skin and the chat board are laid out for.
-        ZEMDirector::getInstance()->init(1280, 720, "pack");
-        scene = CCScene::create();
+        openStage(1280, 720, "pack");
         director->runWithScene(scene);
         director->stepFrame(1.0f / 60);
     }
 
     void TearDown() override
     {
-        director->end();
-        director->stepFrame(0);
-        director->setClock(nullptr);
-        director->isCloseRequested();
-        CCAutoreleasePool::sharedPool()->clear();
-        CCTextureCache::sharedTextureCache()->removeAllTextures();
-        CCEGLView::clearScreenSize();
-        std::filesystem::current_path(m_previousDir);
+        closeStage();
+        m_folder.leave();
     }
 
     std::string messages() const
@@ -69,13 +50,8 @@ protected:
         return all;
     }
 
-    CCDirector* director = nullptr;
-    CCScene* scene = nullptr;
-    CCManualClock clock;
-    CCMessageBoxRecorder boxes;
-
 private:
-    std::filesystem::path m_previousDir;
+    WorkingFolder m_folder;
 };
 
 TEST_F(PackLoadTest, SharedDialogsAndTheSettingsPanelBuild)

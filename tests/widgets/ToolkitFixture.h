@@ -13,10 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "../support/FrameStage.h"
 #include "engine/Engine.h"
 #include "widgets/Director.h"
 
-class ToolkitTest : public ::testing::Test
+class ToolkitTest : public ::testing::Test, protected FrameStage
 {
 protected:
     static constexpr int kWidth = 400;
@@ -24,41 +25,17 @@ protected:
 
     void SetUp() override
     {
-        char pattern[] = "/tmp/toolkit-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        m_dir = pattern;
-        m_previousDir = std::filesystem::current_path();
-        std::filesystem::current_path(m_dir);
-
-        director = CCDirector::sharedDirector();
-        director->restart();
-        director->setClock(&clock);
-        director->startAnimation();
-        director->resume();
-        CCEGLView::setScreenSize(1920, 1080);
-        ZEMDirector::getInstance()->init(kWidth - 6, kHeight - 33, "toolkit");
-        view = CCEGLView::sharedOpenGLView();
+        m_folder.enterScratch("toolkit");
+        openStage(kWidth - 6, kHeight - 33, "toolkit");
         view->setWindowPosition(0, 0);
-        scene = CCScene::create();
         director->runWithScene(scene);
         frame();
     }
 
     void TearDown() override
     {
-        if (director->getRunningScene() != nullptr || director->getSceneStackSize() > 0)
-        {
-            director->end();
-            director->stepFrame(0);
-        }
-        director->setClock(nullptr);
-        director->isCloseRequested();
-        CCAutoreleasePool::sharedPool()->clear();
-        CCTextureCache::sharedTextureCache()->removeAllTextures();
-        CCEGLView::clearScreenSize();
-        std::filesystem::current_path(m_previousDir);
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
+        closeStage();
+        m_folder.leave();
     }
 
     void frame(float dt = 1.0f / 60) { director->stepFrame(dt); }
@@ -113,15 +90,8 @@ protected:
     // The missing-file message as the widgets write it, in GBK.
     static std::string missingText(const std::string& file) { return std::string("系统找不到指定文件：") + file; }
 
-    CCDirector* director = nullptr;
-    CCEGLView* view = nullptr;
-    CCScene* scene = nullptr;
-    CCManualClock clock;
-    CCMessageBoxRecorder boxes;
-
 private:
-    std::string m_dir;
-    std::filesystem::path m_previousDir;
+    WorkingFolder m_folder;
 };
 
 // The texture rectangle a node shows, when it is a sprite.

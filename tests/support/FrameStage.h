@@ -1,0 +1,90 @@
+// A headless stage for tests of the library's widgets and panels: the engine on a
+// hand-stepped clock, the director facade opened at a content size on a 1920 x 1080
+// screen, the engine message box recorded, and a working folder as the current
+// directory. closeStage() ends whatever runs and drops the engine's caches, so each
+// test starts from the same engine.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "engine/Engine.h"
+#include "widgets/Director.h"
+
+// Makes a folder the current directory until leave(); a scratch folder is made
+// fresh under /tmp and removed again.
+class WorkingFolder
+{
+public:
+    void enter(const std::filesystem::path& folder)
+    {
+        m_previous = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
+    }
+    void enterScratch(const char* prefix)
+    {
+        std::string pattern = std::string("/tmp/") + prefix + "-XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(pattern.data()));
+        m_scratch = pattern;
+        enter(m_scratch);
+    }
+    void leave()
+    {
+        if (!m_previous.empty())
+            std::filesystem::current_path(m_previous);
+        if (!m_scratch.empty())
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(m_scratch, ignored);
+        }
+        m_previous.clear();
+        m_scratch.clear();
+    }
+
+private:
+    std::filesystem::path m_previous;
+    std::filesystem::path m_scratch;
+};
+
+class FrameStage
+{
+public:
+    // The window's content size, as the game gives it to ZEMDirector::init.
+    void openStage(int contentWidth, int contentHeight, const char* title)
+    {
+        director = CCDirector::sharedDirector();
+        director->restart();
+        director->setClock(&clock);
+        director->startAnimation();
+        director->resume();
+        CCEGLView::setScreenSize(1920, 1080);
+        ZEMDirector::getInstance()->init(contentWidth, contentHeight, title);
+        view = CCEGLView::sharedOpenGLView();
+        scene = CCScene::create();
+    }
+
+    void closeStage()
+    {
+        if (director->getRunningScene() != nullptr || director->getSceneStackSize() > 0)
+        {
+            director->end();
+            director->stepFrame(0);
+        }
+        director->setClock(nullptr);
+        director->isCloseRequested();
+        CCAutoreleasePool::sharedPool()->clear();
+        CCTextureCache::sharedTextureCache()->removeAllTextures();
+        CCEGLView::clearScreenSize();
+    }
+
+    CCDirector* director = nullptr;
+    CCEGLView* view = nullptr;
+    CCScene* scene = nullptr;
+    CCManualClock clock;
+    CCMessageBoxRecorder boxes;
+};

@@ -1,6 +1,0 @@
-// Under the sanitizer build: fontconfig keeps part of its parsed configuration for the
-// life of the process, which the leak checker reports at exit. It is not ours to free.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
