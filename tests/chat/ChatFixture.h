@@ -150,20 +150,6 @@ protected:
     {
         view->setCursorScreenPosition(static_cast<int>(at.x), static_cast<int>(kHeight - at.y));
     }
-    CCTouchDispatcher* touches() { return director->getTouchDispatcher(); }
-    void press(const CCPoint& at) { touches()->pointerDown(at); }
-    void moveTo(const CCPoint& at) { touches()->pointerMove(at); }
-    void release(const CCPoint& at) { touches()->pointerUp(at); }
-    void click(const CCPoint& at)
-    {
-        press(at);
-        release(at);
-    }
-    // The world point of a node's centre.
-    static CCPoint centreOf(CCNode* node)
-    {
-        return node->convertToWorldSpace(CCPoint(node->getContentSize().width / 2, node->getContentSize().height / 2));
-    }
 
     // --- pictures and lists
     static void picture(const std::string& path, int w, int h, int nFrames = 1)

@@ -191,7 +191,7 @@ TEST_F(FrameSkinTest, SoundButtonSetsBothSettingsAgainstItsOwnFlag)
     for (const Step& s : steps)
     {
         frame();
-        tap(centreOf(s.bPressMute ? muteButton() : musicButton()));
+        click(centreOf(s.bPressMute ? muteButton() : musicButton()));
         EXPECT_EQ(s.bOn, pSetting->getSetting(0));
         EXPECT_EQ(s.bOn, pSetting->getSetting(1));
         EXPECT_EQ(s.bOn, ZEMDirector::getInstance()->getGameSetTingBgMusic());
@@ -202,10 +202,10 @@ TEST_F(FrameSkinTest, SoundButtonSetsBothSettingsAgainstItsOwnFlag)
 
 TEST_F(FrameSkinTest, SettingsAndMinimiseButtonsActOnTheirTargets)
 {
-    tap(centreOf(setButton()));
+    click(centreOf(setButton()));
     EXPECT_TRUE(childrenOf(CGameSetTing::getInstance()).front()->isVisible());
     EXPECT_FALSE(view->isMinimized());
-    tap(centreOf(minButton()));
+    click(centreOf(minButton()));
     EXPECT_TRUE(view->isMinimized());
 }
 
@@ -265,7 +265,7 @@ TEST_P(SkinCloseTest, CloseButtonDecidesByKernelUserAndRoom)
     if (!c.bKernel)
         KernelSlot::put(nullptr);
 
-    tap(centreOf(closeButton()));
+    click(centreOf(closeButton()));
     const std::string question = c.question != nullptr ? c.question : "";
     if (c.question == nullptr)
     {

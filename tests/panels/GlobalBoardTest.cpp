@@ -129,7 +129,7 @@ TEST_F(GlobalBoardTest, NewBoardIsLaidOutWithTheWelcomeNoticeAndChatOff)
     EXPECT_EQ(CCPoint(20, 75), text->getPosition());
 
     // Chat off: a touch on the input line does not take the keyboard.
-    tap(insideInput());
+    click(insideInput());
     EXPECT_FALSE(field->isAttachedWithIME());
     EXPECT_EQ(utf8(kNoChat), placeholder());
 }
@@ -139,7 +139,7 @@ TEST_F(GlobalBoardTest, InputLineTakesTheKeyboardAndBlinksTheCaretOnceChatIsOn)
     board->setChatEnable(true);
     EXPECT_EQ(utf8(kNoChat), placeholder());
 
-    tap(insideInput());
+    click(insideInput());
     EXPECT_TRUE(field->isAttachedWithIME());
     EXPECT_EQ("", placeholder());
     EXPECT_TRUE(caret->isVisible());
@@ -159,7 +159,7 @@ TEST_F(GlobalBoardTest, InputLineTakesTheKeyboardAndBlinksTheCaretOnceChatIsOn)
     }
 
     // Elsewhere: the prompt again, caret hidden, keyboard let go.
-    tap(CCPoint(300, 300));
+    click(CCPoint(300, 300));
     EXPECT_FALSE(field->isAttachedWithIME());
     EXPECT_EQ(utf8(kPrompt), placeholder());
     frame(1.0f);
@@ -168,11 +168,11 @@ TEST_F(GlobalBoardTest, InputLineTakesTheKeyboardAndBlinksTheCaretOnceChatIsOn)
     char custom[] = "说点什么";
     board->setPlaceholder(custom);
     EXPECT_EQ(utf8(custom), placeholder());
-    tap(insideInput());
-    tap(CCPoint(300, 300));
+    click(insideInput());
+    click(CCPoint(300, 300));
     EXPECT_EQ(utf8(custom), placeholder());
 
-    tap(insideInput());
+    click(insideInput());
     board->setChatEnable(false);
     EXPECT_FALSE(field->isAttachedWithIME());
     EXPECT_EQ(utf8(kNoChat), placeholder());
@@ -182,7 +182,7 @@ TEST_F(GlobalBoardTest, InputLineTakesTheKeyboardAndBlinksTheCaretOnceChatIsOn)
 TEST_F(GlobalBoardTest, CaretFollowsTheEndOfTheTypedText)
 {
     board->setChatEnable(true);
-    tap(insideInput());
+    click(insideInput());
     view->handleTextInput("hello");
     frame();
     EXPECT_STREQ("hello", field->getString());
@@ -253,13 +253,13 @@ TEST_F(GlobalBoardTest, ScrollStepsKeepTheThumbOnItsTrack)
     EXPECT_FLOAT_EQ(673, thumbOffset());
 
     // At the bottom end a step down stays there.
-    tap(centreOf(down()));
+    click(centreOf(down()));
     EXPECT_FLOAT_EQ(673, thumbOffset());
 
     // A tall text moves the thumb 600 / h a step, and the text with it.
     addLines(30);
     const float h = text->getElementHeight();
-    tap(centreOf(up()));
+    click(centreOf(up()));
     const float offset = 663 - 600 / h;
     EXPECT_FLOAT_EQ(offset, thumbOffset());
     const float r = (673 - offset) / 55;
@@ -267,10 +267,10 @@ TEST_F(GlobalBoardTest, ScrollStepsKeepTheThumbOnItsTrack)
 
     // Without text a step is 600 pixels: it stops at the top end.
     text->removeAllElements();
-    tap(centreOf(up()));
+    click(centreOf(up()));
     EXPECT_FLOAT_EQ(618, thumbOffset());
     EXPECT_EQ(CCPoint(20, 55), text->getPosition());
-    tap(centreOf(down()));
+    click(centreOf(down()));
     EXPECT_FLOAT_EQ(673, thumbOffset());
 }
 
@@ -346,14 +346,14 @@ TEST_F(GlobalBoardTest, BoardSizeMovesTheScrollColumnAndTheClip)
 
 TEST_F(GlobalBoardTest, EnterSendsTheTypedLineOnceInTheAnsiCodePage)
 {
-    tap(centreOf(enter()));
+    click(centreOf(enter()));
     EXPECT_TRUE(kernel.sent.empty());
 
     board->setChatEnable(true);
-    tap(insideInput());
+    click(insideInput());
     view->handleTextInput(utf8("你好 ok").c_str());
     ASSERT_EQ(utf8("你好 ok"), field->getString());
-    tap(centreOf(enter()));
+    click(centreOf(enter()));
     ASSERT_EQ(1u, kernel.sent.size());
     EXPECT_EQ(SentMessage::Chat, kernel.sent[0].kind);
     EXPECT_EQ(0, kernel.sent[0].wSub); // the whole table
@@ -362,6 +362,6 @@ TEST_F(GlobalBoardTest, EnterSendsTheTypedLineOnceInTheAnsiCodePage)
     // Not echoed: the line shows when the server sends it back.
     EXPECT_EQ(1u, text->getElementCount());
 
-    tap(centreOf(enter()));
+    click(centreOf(enter()));
     EXPECT_EQ(1u, kernel.sent.size());
 }

@@ -67,22 +67,6 @@ protected:
             frame(0.25f);
     }
 
-    // --- touches, in design points (origin bottom left)
-    CCTouchDispatcher* touches() { return director->getTouchDispatcher(); }
-    void press(const CCPoint& at) { touches()->pointerDown(at); }
-    void moveTo(const CCPoint& at) { touches()->pointerMove(at); }
-    void release(const CCPoint& at) { touches()->pointerUp(at); }
-    void tap(const CCPoint& at)
-    {
-        press(at);
-        release(at);
-    }
-    // The middle of a node, in design points.
-    static CCPoint centreOf(CCNode* node)
-    {
-        const CCSize& size = node->getContentSize();
-        return node->convertToWorldSpace(CCPoint(size.width / 2, size.height / 2));
-    }
 
     // A frame message (main 101) as the kernel relays it to the sink.
     bool frameMessage(WORD wSub, const void* pData = nullptr, WORD wSize = 0)

@@ -112,7 +112,7 @@ TEST_F(RoomAgreetTest, AnswersCarryTheRequestIdentityAndTheAnswerWord)
     {
         kernel.sent.clear();
         ZEMRoomAgreet* pDialog = open(request);
-        tap(centreOf(buttons(pDialog)[wAnswer]));
+        click(centreOf(buttons(pDialog)[wAnswer]));
         std::vector<SentMessage> sent = replies();
         ASSERT_EQ(1u, sent.size()) << wAnswer;
         const std::vector<BYTE>& bytes = sent[0].data;
@@ -164,7 +164,7 @@ TEST_F(RoomAgreetTest, TwoRequestsRunTheirOwnCountdownsAndReplies)
     std::vector<CCNode*> firstButtons = buttons(pFirst);
     // The later dialog lies on top of the earlier one; move it aside to reach it.
     findIn<ZEMWindow>(pSecond)->setPosition(CCPoint(200, 200));
-    tap(centreOf(firstButtons[0]));
+    click(centreOf(firstButtons[0]));
     ASSERT_EQ(1u, replies().size());
     EXPECT_EQ(0, replies()[0].data[40]);
     EXPECT_STREQ("one", reinterpret_cast<const char*>(&replies()[0].data[8]));

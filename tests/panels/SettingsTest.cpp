@@ -38,7 +38,7 @@ protected:
     }
 
     // A tap where mark i stands on the screen.
-    void tapMark(int i) { tap(parts.mark[i]->convertToWorldSpace(CCPoint(12, 12))); }
+    void tapMark(int i) { click(parts.mark[i]->convertToWorldSpace(CCPoint(12, 12))); }
     bool markShown(int i) { return parts.mark[i]->isVisible(); }
     bool panelShown() { return parts.background->isVisible() && parts.menu->isVisible(); }
 
@@ -112,7 +112,7 @@ TEST_F(SettingsTest, TapOnAMarkTogglesItsSettingOnlyWhileOpen)
     EXPECT_FALSE(ZEMDirector::getInstance()->getGameSetTingBgMusic());
 
     // Between the marks nothing changes.
-    tap(CCPoint(500, 350));
+    click(CCPoint(500, 350));
     EXPECT_TRUE(layer->getSetting(0));
     EXPECT_FALSE(layer->getSetting(1));
 }
@@ -125,7 +125,7 @@ TEST_F(SettingsTest, EveryButtonClosesAndNoneUndoesAToggle)
         frame();
         tapMark(1);
         const bool bToggled = layer->getSetting(1);
-        tap(centreOf(parts.buttons[i]));
+        click(centreOf(parts.buttons[i]));
         EXPECT_FALSE(panelShown()) << i;
         EXPECT_EQ(bToggled, layer->getSetting(1)) << i;
     }

@@ -82,6 +82,28 @@ public:
         CCEGLView::clearScreenSize();
     }
 
+    // --- touches, in design points (origin bottom left)
+    CCTouchDispatcher* touches() { return director->getTouchDispatcher(); }
+    void press(const CCPoint& at) { touches()->pointerDown(at); }
+    void moveTo(const CCPoint& at) { touches()->pointerMove(at); }
+    void release(const CCPoint& at) { touches()->pointerUp(at); }
+    void click(const CCPoint& at)
+    {
+        press(at);
+        release(at);
+    }
+    void press(float x, float y) { press(CCPoint(x, y)); }
+    void moveTo(float x, float y) { moveTo(CCPoint(x, y)); }
+    void release(float x, float y) { release(CCPoint(x, y)); }
+    void click(float x, float y) { click(CCPoint(x, y)); }
+    void click(CCNode* node) { click(centreOf(node)); }
+    // The middle of a node, in design points.
+    static CCPoint centreOf(CCNode* node)
+    {
+        const CCSize& size = node->getContentSize();
+        return node->convertToWorldSpace(CCPoint(size.width / 2, size.height / 2));
+    }
+
     CCDirector* director = nullptr;
     CCEGLView* view = nullptr;
     CCScene* scene = nullptr;

@@ -50,21 +50,6 @@ protected:
     {
         view->setCursorScreenPosition(static_cast<int>(x), static_cast<int>(kHeight - y));
     }
-    CCTouchDispatcher* touches() { return director->getTouchDispatcher(); }
-    void press(float x, float y) { touches()->pointerDown(CCPoint(x, y)); }
-    void moveTo(float x, float y) { touches()->pointerMove(CCPoint(x, y)); }
-    void release(float x, float y) { touches()->pointerUp(CCPoint(x, y)); }
-    void click(float x, float y)
-    {
-        press(x, y);
-        release(x, y);
-    }
-    void click(CCNode* node)
-    {
-        CCPoint at = node->convertToWorldSpace(CCPoint(node->getContentSize().width / 2,
-                                                       node->getContentSize().height / 2));
-        click(at.x, at.y);
-    }
 
     // --- pictures: w x h, split into `frames` equal vertical strips of distinct colours
     std::string strip(const std::string& path, int w, int h, int nFrames = 1)
