@@ -1,7 +1,10 @@
 #include "TableGame.h"
 
+#include <cmath>
 #include <cstdio>
 
+#include "frame/Chat.h"
+#include "frame/NetWork.h"
 #include "widgets/Director.h"
 #include "win/CodePage.h"
 
@@ -35,6 +38,9 @@ void CTableGame::SendInteraction(BYTE cbKind, BYTE cbID, WORD wTargetChair)
 {
     TableSay("hook SendInteraction kind=" + std::to_string(cbKind) + " id=" + std::to_string(cbID) +
              " target=" + std::to_string(wTargetChair));
+    // Shown when the server relays it back, at every seat of the table alike.
+    CMD_Interaction interaction = {cbKind, cbID, wTargetChair};
+    CNetWork::GetInstance()->SendData(SUB_C_INTERACTION, &interaction, sizeof(interaction));
 }
 
 void CTableGame::OnExitGameRequest()
@@ -53,11 +59,24 @@ void CTableGame::OnLookonChanged(BYTE cbValue, const void*, WORD wDataSize)
     TableSay("hook OnLookonChanged value=" + std::to_string(cbValue) + " size=" + std::to_string(wDataSize));
 }
 
-bool CTableGame::OnGameMessage(WORD wSubCmdID, const void*, WORD wDataSize)
+bool CTableGame::OnGameMessage(WORD wSubCmdID, const void* pData, WORD wDataSize)
 {
     TableSay("hook OnGameMessage sub=" + std::to_string(wSubCmdID) + " size=" + std::to_string(wDataSize));
-    if (wSubCmdID == SUB_S_GAME_OVER)
+    switch (wSubCmdID)
+    {
+    case SUB_S_INTERACTION:
+    {
+        if (wDataSize != sizeof(CMD_Interaction))
+            return false;
+        const CMD_Interaction* pInteraction = static_cast<const CMD_Interaction*>(pData);
+        // The frame plays it on the chat panel at the sender's view seat.
+        OnInteraction(1, pInteraction->cbKind, pInteraction->cbID, pInteraction->wChairID, 0);
+        return true;
+    }
+    case SUB_S_GAME_OVER:
         ZEMDirector::getInstance()->exitGame();
+        return true;
+    }
     return true;
 }
 
@@ -78,6 +97,18 @@ void CTableGame::OnGetServerInfoFinish()
     const tagServerAttribute* pAttribute = GetServerAttribute();
     TableSay("hook OnGetServerInfoFinish kind=" + std::to_string(pAttribute->wRoomKind) +
              " chairs=" + std::to_string(pAttribute->wChairCount));
+    // The chat panel learns the seats now, before any interaction can come.
+    if (ZEMChat* pChat = ZEMChat::getInstance())
+    {
+        const int nSeats = seatCount();
+        for (int i = 0; i < nSeats; ++i)
+        {
+            const CCPoint point = seatPoint(i, nSeats);
+            pChat->initPlayerPosition(i, point);
+            // Phrase bubbles open toward the middle of the table.
+            pChat->setQuickChatDir(i, point.x < 640 ? 0 : 1);
+        }
+    }
 }
 
 void CTableGame::OnInitTwoChairFinish(int nValue)
@@ -120,6 +151,19 @@ void CTableGame::OnEventVUNO(WORD wSubCmdID, const void*, WORD wDataSize)
 void CTableGame::OnEventUpdateGoods(DWORD dwGoodsID, DWORD dwValue)
 {
     TableSay("hook OnEventUpdateGoods goods=" + std::to_string(dwGoodsID) + " value=" + std::to_string(dwValue));
+}
+
+int CTableGame::seatCount()
+{
+    const int nSeats = GetServerAttribute()->wChairCount;
+    return nSeats > 0 && nSeats <= MAX_SEATS ? nSeats : MAX_SEATS;
+}
+
+CCPoint CTableGame::seatPoint(int iSeat, int nSeats)
+{
+    const double kPi = 3.14159265358979323846;
+    const double angle = -kPi / 2 + (iSeat - nSeats / 2) * 2 * kPi / nSeats;
+    return CCPoint(static_cast<float>(640 + 500 * std::cos(angle)), static_cast<float>(360 + 270 * std::sin(angle)));
 }
 
 std::string CTableGame::seatText(WORD wViewChairID)

@@ -2,26 +2,29 @@
 // "/RoomToken:<name>"; it opens a 1280 x 720 table, connects, and shows the
 // users at their view seats. Without a display it runs headless and saves a
 // screenshot whenever the seats change. Run from the resource pack folder, it
-// also shows the frame around the table (skin, message box, chat board...).
+// also shows the frame around the table (skin, message box, chat board...) and
+// the chat panel, and clicks its buttons through its sound device.
 //
 // Options: --screenshot PATH (default table.png when headless; empty for none),
 // --close-after MS (asks the window to close after MS, as a user would),
 // --quit-on-first-frame (leaves after the first frame drawn with the kernel
 // connected).
 
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "TableGame.h"
 #include "engine/CCLabelTTF.h"
 #include "engine/Engine.h"
+#include "frame/Chat.h"
 #include "frame/GameFrameApp.h"
 #include "frame/GameFrameScene.h"
 #include "widgets/Director.h"
 #include "widgets/Layer.h"
+#include "widgets/SoundDevice.h"
 
 namespace
 {
@@ -41,25 +44,19 @@ bool isHeadless()
     return std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr;
 }
 
-const int kSeats = 8;
-
-// Where view seat i of n sits on the 1280 x 720 table: round an ellipse, the
-// local player's seat (n/2) at the bottom.
-CCPoint seatPosition(int nSeat, int nSeats)
-{
-    const double kPi = 3.14159265358979323846;
-    const double angle = -kPi / 2 + (nSeat - nSeats / 2) * 2 * kPi / nSeats;
-    return CCPoint(static_cast<float>(640 + 500 * std::cos(angle)), static_cast<float>(360 + 270 * std::sin(angle)));
-}
+const int kSeats = CTableGame::MAX_SEATS;
 
 class CTableLayer : public ZEMLayer
 {
 public:
-    static CTableLayer* create(CTableGame* pGame, const Options* pOptions)
+    // With bChat the table carries the chat panel, whose images are in the
+    // resource pack.
+    static CTableLayer* create(CTableGame* pGame, const Options* pOptions, bool bChat)
     {
         CTableLayer* pLayer = new CTableLayer();
         pLayer->m_pGame = pGame;
         pLayer->m_pOptions = pOptions;
+        pLayer->m_bChat = bChat;
         if (pLayer->init())
         {
             pLayer->autorelease();
@@ -80,29 +77,44 @@ public:
         for (int i = 0; i < kSeats; ++i)
         {
             m_pSeats[i] = CCLabelTTF::create("", "宋体", 20);
-            m_pSeats[i]->setPosition(seatPosition(i, kSeats));
             addChild(m_pSeats[i], 1);
         }
+        placeSeats(kSeats);
+        // The chat panel: a launcher at the bottom left and, above the seats,
+        // their expressions and phrase bubbles. It shares the table's
+        // coordinates, so the game gives it the seats' points as they are,
+        // once it knows the chair count (OnGetServerInfoFinish).
+        if (m_bChat)
+        {
+            if (ZEMChat* pChat = ZEMChat::create())
+                addChild(pChat, 2);
+        }
         return true;
+    }
+
+    void placeSeats(int nSeats)
+    {
+        m_nSeats = nSeats;
+        for (int i = 0; i < kSeats; ++i)
+            m_pSeats[i]->setPosition(CTableGame::seatPoint(i, nSeats));
     }
 
     void UpdateLyaer(float dt) override
     {
         // Keep the close-request poll of the base.
         ZEMLayer::UpdateLyaer(dt);
+        // The sound system runs only as far as the game drives it.
+        if (ZEMSoundDevice* pSound = m_pGame->GetSoundDevice())
+            pSound->Update();
         // The frame before was drawn with the seats as they changed.
         if (m_bScreenshotDue && !m_pOptions->strScreenshot.empty())
             CCEGLView::sharedOpenGLView()->saveScreenshot(m_pOptions->strScreenshot.c_str());
 
         bool bChanged = false;
-        int nSeats = m_pGame->GetServerAttribute()->wChairCount;
-        if (nSeats <= 0 || nSeats > kSeats)
-            nSeats = kSeats;
+        const int nSeats = m_pGame->seatCount();
         if (nSeats != m_nSeats)
         {
-            m_nSeats = nSeats;
-            for (int i = 0; i < kSeats; ++i)
-                m_pSeats[i]->setPosition(seatPosition(i, nSeats));
+            placeSeats(nSeats);
             bChanged = true;
         }
         for (int i = 0; i < kSeats; ++i)
@@ -136,6 +148,7 @@ public:
 private:
     CTableGame* m_pGame = nullptr;
     const Options* m_pOptions = nullptr;
+    bool m_bChat = false;
     CCLabelTTF* m_pSeats[kSeats] = {};
     std::string m_strSeats[kSeats];
     bool m_bScreenshotDue = false;
@@ -154,8 +167,17 @@ public:
     bool InitApp() override
     {
         GameFrameApp::InitApp();
+        // The game's sound device; the frame plays its button clicks through it.
+        if (m_sound.Initialize(32))
+            m_game.SetSoundDevice(&m_sound);
+        else
+            TableSay("game sound failed: buttons stay silent");
+
+        // The frame's images come from the resource pack, so the frame and the
+        // chat panel are there only when that is the current directory.
+        const bool bPack = std::filesystem::exists("Common/MsgBox/ditu.png");
         ZEMScene* pScene = ZEMScene::create();
-        CTableLayer* pLayer = CTableLayer::create(&m_game, &m_options);
+        CTableLayer* pLayer = CTableLayer::create(&m_game, &m_options, bPack);
         if (pScene == nullptr || pLayer == nullptr)
             return false;
         // The scene sits 30 points low (startGame); lift the table so that it
@@ -163,9 +185,8 @@ public:
         pLayer->setPosition(CCPoint(0, 33));
         pScene->addChild(pLayer);
         // The frame over the table: skin with title bar and heartbeat, message
-        // box, settings, chat board and join dialogs. Its images come from the
-        // resource pack, so it is there only when that is the current directory.
-        if (std::filesystem::exists("Common/MsgBox/ditu.png"))
+        // box, settings, chat board and join dialogs.
+        if (bPack)
         {
             if (CGameFrameScene* pFrame = CGameFrameScene::create())
                 pScene->addChild(pFrame, 10);
@@ -177,6 +198,8 @@ public:
 
 private:
     Options m_options;
+    // Before the game, so that it outlives the dialog that holds it.
+    ZEMSoundDevice m_sound;
     CTableGame m_game;
 };
 

@@ -80,6 +80,14 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
+    // Links the resource pack's folders into the game's folder, so the game
+    // makes the frame and the chat panel.
+    void addResourcePack() const
+    {
+        for (const fs::directory_entry& entry : fs::directory_iterator(bin / "res"))
+            fs::create_symlink(entry.path(), dir / entry.path().filename());
+    }
+
     // Changes to the game's folder, headless.
     std::string inGameFolder() const
     {
@@ -176,4 +184,52 @@ TEST_F(TableGameTest, BlockThatDoesNotExistIsShownAndTheGameStillCloses)
     EXPECT_TRUE(run.has(u8"游戏框架逻辑模块初始化失败"));
     EXPECT_TRUE(run.has("game network failed"));
     EXPECT_TRUE(run.has("game ended"));
+}
+
+TEST_F(TableGameTest, InteractionsRelayedByTheServerShowOnTheChatPanel)
+{
+    addResourcePack();
+    // Game message 100/201 carries kind, id and the sender's chair (LE word).
+    const char* script = u8R"(config user=7 table=12 chair=1 kind=3001 chairs=4
+control 1
+enter user=7 table=12 chair=1 status=2 name=阿明
+enter user=8 table=12 chair=2 status=2 name=Bob
+relay 100/201 hex=01000200
+expect "usage action=58"
+relay 100/201 hex=00000100
+expect "usage action=57"
+relay 100/201 hex=000001
+pause 300
+relay 100/200
+expect "relay 2/3 leave" within=5000
+)";
+    SessionRun run = play(script);
+    SCOPED_TRACE(run.all());
+    EXPECT_EQ(run.nStatus, 0);
+    EXPECT_FALSE(run.has("game sound failed"));
+    // A phrase, then an expression; each is reported to the plaza once.
+    EXPECT_LT(run.at("client 4/6 usage action=58"), run.at("client 4/6 usage action=57"));
+    // A cut-short interaction reaches the hook but shows nothing.
+    EXPECT_TRUE(run.has("hook OnGameMessage sub=201 size=3"));
+    int nUsage = 0;
+    for (const std::string& line : run.lines)
+        nUsage += line.find("client 4/6 usage") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(nUsage, 2);
+    EXPECT_TRUE(run.has("game ended"));
+}
+
+TEST_F(TableGameTest, WithoutTheResourcePackInteractionsShowNothing)
+{
+    const char* script = u8R"(config user=7 table=12 chair=1 kind=3001 chairs=4
+enter user=7 table=12 chair=1 status=2 name=阿明
+relay 100/201 hex=00000100
+pause 300
+relay 100/200
+expect "relay 2/3 leave" within=5000
+)";
+    SessionRun run = play(script);
+    SCOPED_TRACE(run.all());
+    EXPECT_EQ(run.nStatus, 0);
+    EXPECT_TRUE(run.has("hook OnGameMessage sub=201 size=4"));
+    EXPECT_FALSE(run.has("client 4/6 usage"));
 }
