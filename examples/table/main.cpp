@@ -3,7 +3,7 @@
 // users at their view seats. Without a display it runs headless and saves a
 // screenshot whenever the seats change. Run from the resource pack folder, it
 // also shows the frame around the table (skin, message box, chat board...) and
-// the chat panel, and clicks its buttons through its sound device.
+// the chat panel; the frame's buttons click through the game's sound device.
 //
 // Options: --screenshot PATH (default table.png when headless; empty for none),
 // --close-after MS (asks the window to close after MS, as a user would),
@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include "TableGame.h"
@@ -49,14 +48,11 @@ const int kSeats = CTableGame::MAX_SEATS;
 class CTableLayer : public ZEMLayer
 {
 public:
-    // With bChat the table carries the chat panel, whose images are in the
-    // resource pack.
-    static CTableLayer* create(CTableGame* pGame, const Options* pOptions, bool bChat)
+    static CTableLayer* create(CTableGame* pGame, const Options* pOptions)
     {
         CTableLayer* pLayer = new CTableLayer();
         pLayer->m_pGame = pGame;
         pLayer->m_pOptions = pOptions;
-        pLayer->m_bChat = bChat;
         if (pLayer->init())
         {
             pLayer->autorelease();
@@ -80,15 +76,6 @@ public:
             addChild(m_pSeats[i], 1);
         }
         placeSeats(kSeats);
-        // The chat panel: a launcher at the bottom left and, above the seats,
-        // their expressions and phrase bubbles. It shares the table's
-        // coordinates, so the game gives it the seats' points as they are,
-        // once it knows the chair count (OnGetServerInfoFinish).
-        if (m_bChat)
-        {
-            if (ZEMChat* pChat = ZEMChat::create())
-                addChild(pChat, 2);
-        }
         return true;
     }
 
@@ -148,7 +135,6 @@ public:
 private:
     CTableGame* m_pGame = nullptr;
     const Options* m_pOptions = nullptr;
-    bool m_bChat = false;
     CCLabelTTF* m_pSeats[kSeats] = {};
     std::string m_strSeats[kSeats];
     bool m_bScreenshotDue = false;
@@ -177,17 +163,23 @@ public:
         // chat panel are there only when that is the current directory.
         const bool bPack = std::filesystem::exists("Common/MsgBox/ditu.png");
         ZEMScene* pScene = ZEMScene::create();
-        CTableLayer* pLayer = CTableLayer::create(&m_game, &m_options, bPack);
+        CTableLayer* pLayer = CTableLayer::create(&m_game, &m_options);
         if (pScene == nullptr || pLayer == nullptr)
             return false;
         // The scene sits 30 points low (startGame); lift the table so that it
         // fills the content area between the skin's borders and its title bar.
         pLayer->setPosition(CCPoint(0, 33));
         pScene->addChild(pLayer);
-        // The frame over the table: skin with title bar and heartbeat, message
-        // box, settings, chat board and join dialogs.
         if (bPack)
         {
+            // The chat panel: a launcher at the bottom left and, above the
+            // seats, their expressions and phrase bubbles. It rides on the
+            // table, so it takes the seats' points as they are; the game gives
+            // them once it knows the chair count (OnGetServerInfoFinish).
+            if (ZEMChat* pChat = ZEMChat::create())
+                pLayer->addChild(pChat, 2);
+            // The frame over the table: skin with title bar and heartbeat,
+            // message box, settings, chat board and join dialogs.
             if (CGameFrameScene* pFrame = CGameFrameScene::create())
                 pScene->addChild(pFrame, 10);
         }
