@@ -38,9 +38,10 @@ void CTableGame::SendInteraction(BYTE cbKind, BYTE cbID, WORD wTargetChair)
 {
     TableSay("hook SendInteraction kind=" + std::to_string(cbKind) + " id=" + std::to_string(cbID) +
              " target=" + std::to_string(wTargetChair));
-    // Shown when the server relays it back, at every seat of the table alike.
+    // Not shown here: the server relays it to the whole table, the sender too.
     CMD_Interaction interaction = {cbKind, cbID, wTargetChair};
-    CNetWork::GetInstance()->SendData(SUB_C_INTERACTION, &interaction, sizeof(interaction));
+    if (!CNetWork::GetInstance()->SendData(SUB_C_INTERACTION, &interaction, sizeof(interaction)))
+        TableSay("game interaction not sent: no connection");
 }
 
 void CTableGame::OnExitGameRequest()
