@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "../support/RemoveTree.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,7 +21,7 @@ protected:
         dir_ = pattern;
         file_ = dir_ + "/errRpt/CClientKernelLog.txt";
     }
-    void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+    void TearDown() override { RemoveTree(dir_); }
     std::string Read() const {
         std::ifstream in(file_, std::ios::binary);
         std::stringstream s;

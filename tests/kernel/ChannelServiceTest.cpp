@@ -2,6 +2,7 @@
 // the plaza's end of the link in the same process.
 
 #include <gtest/gtest.h>
+#include "../support/RemoveTree.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -35,7 +36,7 @@ public:
     void TearDown() override {
         if (kernel != nullptr) kernel->Release();
         plaza.Close();
-        std::system((std::string("rm -rf ") + m_Runtime).c_str());
+        RemoveTree(m_Runtime);
         unsetenv("XDG_RUNTIME_DIR");
     }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "../support/RemoveTree.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -310,7 +311,7 @@ TEST_F(KernelTest, SeatConflictIsLoggedAndKeepsTheEarlierRecordInThePool) {
     EXPECT_EQ(kernel->SearchUserItem(3003), firstOf3003);
 
     ASSERT_EQ(chdir(previous), 0);
-    std::system((std::string("rm -rf ") + dir).c_str());
+    RemoveTree(dir);
 }
 
 TEST_F(KernelTest, EntriesOutsideTheChairTableAreRefusedButTaken) {

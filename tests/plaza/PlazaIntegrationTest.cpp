@@ -3,6 +3,7 @@
 // reads what both printed.
 
 #include <gtest/gtest.h>
+#include "../support/RemoveTree.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +27,7 @@ protected:
         std::snprintf(m_Runtime, sizeof(m_Runtime), "/tmp/plaza-test-XXXXXX");
         ASSERT_NE(mkdtemp(m_Runtime), nullptr);
     }
-    void TearDown() override { std::system((std::string("rm -rf ") + m_Runtime).c_str()); }
+    void TearDown() override { RemoveTree(m_Runtime); }
 
     Outcome Play(const std::string& script, const std::string& options = "") {
         const std::string path = std::string(m_Runtime) + "/session.txt";

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "../support/RemoveTree.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,7 +24,7 @@ protected:
     }
     void TearDown() override {
         win::SetProfilePath("");
-        std::system(("rm -rf '" + dir_ + "'").c_str());
+        RemoveTree(dir_);
     }
     std::string Contents() const {
         std::ifstream in(file_, std::ios::binary);

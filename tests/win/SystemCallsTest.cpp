@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "../support/RemoveTree.h"
 
 #include <unistd.h>
 
@@ -47,7 +48,7 @@ TEST(FileSystem, DirectoriesAreTestedAndCreated) {
     EXPECT_FALSE(win::CreateDirectory((base + "/a/b").c_str(), nullptr));
     EXPECT_TRUE(win::CreateDirectories(base + "/a/b/c"));
     EXPECT_TRUE(win::PathIsDirectory((base + "/a/b/c").c_str()));
-    std::system(("rm -rf '" + base + "'").c_str());
+    RemoveTree(base);
 }
 
 int g_asserts = 0;
