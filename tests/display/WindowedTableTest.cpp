@@ -1,0 +1,359 @@
+// Runs the windowed example on a real X server (an Xvfb of its own) and drives
+// it with real mouse input through xdotool: the borderless window, the
+// renderer picked with a display, mouse events turned into touches and the
+// fade-out on leaving are then exercised as a user meets them.
+// Each run takes its own display number, scratch folder and (pid-named) shared
+// block, so the normal and the sanitizer builds can run it side by side.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <errno.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace
+{
+
+// Window points of the controls, worked out from the frame's layout: the
+// window is the 1280 x 720 table plus the skin (1286 x 753), the frame's scene
+// sits at (3, -30), and y runs up in the scene but down in the window.
+const int kWindowHeight = 753;
+int windowY(double sceneY)
+{
+    return static_cast<int>(kWindowHeight - sceneY);
+}
+// The skin's close button: x 1264, y screen height + 15, moved by the scene.
+const int kCloseX = 1264 + 3;
+const int kCloseY = windowY(kWindowHeight + 15 - 30);
+// The message box (420 x 220) is centred on the screen; its Yes and No
+// buttons (100 x 40 each, a quarter of their strip) are aligned with a
+// padding of a fifth of its width, 0.35 of its height below its centre.
+const double kBoxW = 420, kBoxH = 220, kButtonW = 100;
+const int kYesX = static_cast<int>(1286 / 2.0 + 3 - (kButtonW + kBoxW / 5) / 2);
+const int kYesY = windowY(kWindowHeight / 2.0 - 30 - 0.35 * kBoxH);
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;)
+    {
+        if (done())
+            return true;
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+// A child process in a process group of its own; whatever is left of it is
+// killed and reaped when it goes, so a failed assertion leaves nothing behind.
+class Child
+{
+public:
+    Child() = default;
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child() { stop(); }
+
+    // Starts argv in dir with env, its output to outFile. keepFd stays open
+    // in the child (-1 for none).
+    bool start(const std::vector<std::string>& argv, const std::vector<std::string>& env, const fs::path& dir,
+               const fs::path& outFile, int keepFd = -1)
+    {
+        std::vector<char*> args, envp;
+        for (const std::string& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        for (const std::string& e : env)
+            envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (out < 0)
+            return false;
+        m_pid = ::fork();
+        if (m_pid == 0)
+        {
+            ::setpgid(0, 0);
+            ::dup2(out, 1);
+            ::dup2(out, 2);
+            const int in = ::open("/dev/null", O_RDONLY);
+            ::dup2(in, 0);
+            if (keepFd >= 0)
+                ::fcntl(keepFd, F_SETFD, 0);
+            if (::chdir(dir.c_str()) != 0)
+                ::_exit(126);
+            ::execvpe(args[0], args.data(), envp.data());
+            ::_exit(127);
+        }
+        ::close(out);
+        if (m_pid < 0)
+            return false;
+        ::setpgid(m_pid, m_pid); // either side may win the race; both set the same
+        m_pgid = m_pid;
+        return true;
+    }
+
+    bool running()
+    {
+        if (m_pid <= 0)
+            return false;
+        int status = 0;
+        if (::waitpid(m_pid, &status, WNOHANG) != m_pid)
+            return true;
+        m_pid = -1;
+        m_nExit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return false;
+    }
+
+    // Exit status once it has ended within timeoutMs, -1 if killed, -2 if still running.
+    int wait(int timeoutMs)
+    {
+        if (!waitUntil([this] { return !running(); }, timeoutMs))
+            return -2;
+        return m_nExit;
+    }
+
+    // Ends the whole group: the plaza's game too, which the test process
+    // inherits (it is the subreaper) when the plaza goes first.
+    void stop()
+    {
+        if (m_pgid <= 0)
+            return;
+        if (::kill(-m_pgid, SIGTERM) == 0 && !waitUntil([this] { return reapGroup(); }, 2000))
+        {
+            ::kill(-m_pgid, SIGKILL);
+            while (::waitpid(-m_pgid, nullptr, 0) > 0)
+            {
+            }
+        }
+        reapGroup();
+        m_pgid = -1;
+        m_pid = -1;
+    }
+
+private:
+    // True once no process of the group is left to reap.
+    bool reapGroup()
+    {
+        int status = 0;
+        pid_t pid;
+        while ((pid = ::waitpid(-m_pgid, &status, WNOHANG)) > 0)
+            if (pid == m_pid)
+            {
+                m_pid = -1;
+                m_nExit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+        return pid < 0 && errno == ECHILD;
+    }
+
+    pid_t m_pid = -1;
+    pid_t m_pgid = -1;
+    int m_nExit = -1;
+};
+
+std::string readFile(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+// Runs a command and returns its standard output ("" when it failed).
+std::string capture(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return out;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof(buffer), pipe) != nullptr)
+        out += buffer;
+    return ::pclose(pipe) == 0 ? out : std::string();
+}
+
+class WindowedTableTest : public ::testing::Test
+{
+protected:
+    fs::path bin = fs::current_path();
+    fs::path dir;
+    int nDisplay = -1;
+    Child xserver;
+    Child plaza;
+
+    void SetUp() override
+    {
+        // Orphans of the children (the game, when the plaza is stopped first)
+        // come to this process, so that they are reaped here.
+        ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+        char tmpl[] = "/tmp/tavrel-display-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        // The game's folder: the resource pack, linked, so that what the game
+        // writes (crash reports) stays in this run's folder.
+        for (const fs::directory_entry& entry : fs::directory_iterator(bin / "res"))
+            fs::create_symlink(entry.path(), dir / entry.path().filename());
+        // Under the sanitizer build: fontconfig keeps part of its configuration
+        // for the life of the game's process; that is not the game's leak.
+        std::ofstream(dir / "lsan.supp") << "leak:libfontconfig.so\n";
+        ASSERT_TRUE(startXServer()) << readFile(dir / "xvfb.log");
+    }
+
+    void TearDown() override
+    {
+        plaza.stop();
+        xserver.stop();
+        if (HasFailure())
+            std::cerr << "plaza output:\n" << readFile(dir / "plaza.log");
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+
+    // Takes the first free display from :90 up. The server writes its number
+    // to -displayfd once it accepts connections; one that finds the display
+    // taken ends without writing, and the next number is tried.
+    bool startXServer()
+    {
+        for (int n = 90; n < 160; ++n)
+        {
+            int fds[2];
+            if (::pipe2(fds, O_CLOEXEC) != 0)
+                return false;
+            const bool bStarted = xserver.start({"Xvfb", ":" + std::to_string(n), "-nolisten", "tcp", "-screen",
+                                                 "0", "1600x900x24", "-displayfd", std::to_string(fds[1])},
+                                                {"PATH=" + std::string(getenv("PATH") ? getenv("PATH") : "/usr/bin")},
+                                                dir, dir / "xvfb.log", fds[1]);
+            ::close(fds[1]);
+            std::string said;
+            if (bStarted)
+            {
+                pollfd p = {fds[0], POLLIN, 0};
+                char buffer[32];
+                ssize_t got = 0;
+                while (said.find('\n') == std::string::npos && ::poll(&p, 1, 10000) == 1 &&
+                       (got = ::read(fds[0], buffer, sizeof(buffer))) > 0)
+                    said.append(buffer, static_cast<size_t>(got));
+            }
+            ::close(fds[0]);
+            if (!bStarted)
+                return false;
+            if (said == std::to_string(n) + "\n")
+            {
+                nDisplay = n;
+                return true;
+            }
+            xserver.stop();
+        }
+        return false;
+    }
+
+    std::string display() const { return ":" + std::to_string(nDisplay); }
+
+    // The test's environment with this display, the real video driver and
+    // the leak suppression for the child game.
+    std::vector<std::string> gameEnvironment() const
+    {
+        std::vector<std::string> env;
+        for (char** p = environ; *p != nullptr; ++p)
+        {
+            const std::string entry = *p;
+            const std::string name = entry.substr(0, entry.find('='));
+            if (name != "SDL_VIDEODRIVER" && name != "SDL_AUDIODRIVER" && name != "DISPLAY" &&
+                name != "WAYLAND_DISPLAY" && name != "LSAN_OPTIONS")
+                env.push_back(entry);
+        }
+        env.push_back("DISPLAY=" + display());
+        env.push_back("SDL_AUDIODRIVER=dummy");
+        env.push_back("LSAN_OPTIONS=suppressions=" + (dir / "lsan.supp").string());
+        return env;
+    }
+
+    void startSession(const std::string& script)
+    {
+        std::ofstream(dir / "session.plaza") << script;
+        ASSERT_TRUE(plaza.start({(bin / "plaza").string(), "--exit-timeout", "8000", "--script",
+                                 (dir / "session.plaza").string(), "--", (bin / "table_game").string()},
+                                gameEnvironment(), dir, dir / "plaza.log"));
+    }
+
+    bool plazaSaid(const std::string& text) const
+    {
+        return readFile(dir / "plaza.log").find(text) != std::string::npos;
+    }
+
+    bool waitForPlaza(const std::string& text, int timeoutMs)
+    {
+        return waitUntil([&] { return plazaSaid(text); }, timeoutMs);
+    }
+
+    std::string xdotool(const std::string& args) const
+    {
+        return capture("DISPLAY=" + display() + " xdotool " + args + " 2>/dev/null");
+    }
+
+    // The game's window, "" until it is mapped.
+    std::string findWindow(int timeoutMs) const
+    {
+        std::string window;
+        waitUntil(
+            [&] {
+                std::istringstream ids(xdotool("search --onlyvisible --name Tavrel"));
+                ids >> window;
+                return !window.empty();
+            },
+            timeoutMs);
+        return window;
+    }
+
+    void click(const std::string& window, int x, int y) const
+    {
+        xdotool("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    }
+};
+
+} // namespace
+
+TEST_F(WindowedTableTest, ClosingThroughTheSkinAndAnsweringYesLeavesTheTable)
+{
+    // Playing in a room of kind 3001: the close button asks before leaving.
+    startSession(u8R"(config user=7 table=12 chair=1 kind=3001 chairs=4
+enter user=7 table=12 chair=1 status=5 name=阿明
+expect "relay 2/3 leave" within=20000
+)");
+    ASSERT_TRUE(waitForPlaza("hook OnEventUserEnter user=7", 15000));
+    const std::string window = findWindow(10000);
+    ASSERT_FALSE(window.empty());
+    const std::string geometry = xdotool("getwindowgeometry " + window);
+    EXPECT_NE(geometry.find("Geometry: 1286x753"), std::string::npos) << geometry;
+
+    click(window, kCloseX, kCloseY);
+    // The question takes a moment to grow to its size; until answered the game stays.
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_FALSE(plazaSaid("relay 2/3 leave"));
+    click(window, kYesX, kYesY);
+
+    EXPECT_TRUE(waitForPlaza("client 1/1 relay 2/3 leave", 5000));
+    EXPECT_EQ(plaza.wait(8000), 0);
+    EXPECT_TRUE(plazaSaid("plaza: the game exited with status 0"));
+}
