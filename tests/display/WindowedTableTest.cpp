@@ -215,8 +215,9 @@ protected:
         for (const fs::directory_entry& entry : fs::directory_iterator(bin / "res"))
             fs::create_symlink(entry.path(), dir / entry.path().filename());
         // Under the sanitizer build: fontconfig keeps part of its configuration
-        // for the life of the game's process; that is not the game's leak.
-        std::ofstream(dir / "lsan.supp") << "leak:libfontconfig.so\n";
+        // for the life of the game's process, and with a display the video
+        // system's bus connection does the same; neither is the game's leak.
+        std::ofstream(dir / "lsan.supp") << "leak:libfontconfig.so\nleak:libdbus-1.so\n";
         ASSERT_TRUE(startXServer()) << readFile(dir / "xvfb.log");
     }
 
