@@ -53,6 +53,23 @@ const double kBoxW = 420, kBoxH = 220, kButtonW = 100;
 const int kYesX = static_cast<int>(1286 / 2.0 + 3 - (kButtonW + kBoxW / 5) / 2);
 const int kYesY = windowY(kWindowHeight / 2.0 - 30 - 0.35 * kBoxH);
 
+// The chat panel rides on the table (lifted 33, so at (3, 3) in the window's
+// scene). Its 48 x 48 launcher sits 50 right of and 200 above the bottom left
+// of its menu, which is centred on the screen; the panel (anchored at its
+// bottom left) hangs 49 right of and 12 above the launcher's own corner.
+const double kTableX = 3, kTableY = 33 - 30;
+const double kLauncherX = kTableX + 50, kLauncherY = kTableY + 200;
+const int kLauncherWindowX = static_cast<int>(kLauncherX);
+const int kLauncherWindowY = windowY(kLauncherY);
+const double kPanelX = kLauncherX - 24 + 49, kPanelY = kLauncherY - 24 + 12;
+// The expression tab's title button, at (43, 228) on the panel.
+const int kExpressionTabX = static_cast<int>(kPanelX + 43);
+const int kExpressionTabY = windowY(kPanelY + 228);
+// Its list (300 x 255, centred at (238, 147)) starts with a row of 80 at the
+// top; the first cell is centred an eighth of the width in.
+const int kFirstExpressionX = static_cast<int>(kPanelX + 238 - 150 + 300 / 8.0);
+const int kFirstExpressionY = windowY(kPanelY + 147 + 255 / 2.0 - 40);
+
 bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 {
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -356,5 +373,30 @@ expect "relay 2/3 leave" within=20000
 
     EXPECT_TRUE(waitForPlaza("client 1/1 relay 2/3 leave", 5000));
     EXPECT_EQ(plaza.wait(8000), 0);
+    EXPECT_TRUE(plazaSaid("plaza: the game exited with status 0"));
+}
+
+TEST_F(WindowedTableTest, ExpressionPickedOnTheChatPanelIsSentToTheServer)
+{
+    startSession(u8R"(config user=7 table=12 chair=1 kind=3001 chairs=4
+enter user=7 table=12 chair=1 status=5 name=阿明
+expect "relay 100/1" within=20000
+relay 100/200
+expect "relay 2/3 leave" within=5000
+)");
+    ASSERT_TRUE(waitForPlaza("hook OnGetServerInfoFinish", 15000));
+    const std::string window = findWindow(10000);
+    ASSERT_FALSE(window.empty());
+
+    // Each opening grows in for about a fifth of a second.
+    click(window, kLauncherWindowX, kLauncherWindowY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    click(window, kExpressionTabX, kExpressionTabY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    click(window, kFirstExpressionX, kFirstExpressionY);
+
+    // Expression 0, kind 0, to the whole table (chair 0xFFFF).
+    EXPECT_TRUE(waitForPlaza("client 1/1 relay 100/1 size=4 hex=0000ffff", 5000));
+    EXPECT_EQ(plaza.wait(10000), 0);
     EXPECT_TRUE(plazaSaid("plaza: the game exited with status 0"));
 }
