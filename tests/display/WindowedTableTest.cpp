@@ -6,13 +6,13 @@
 // block, so the normal and the sanitizer builds can run it side by side.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <poll.h>
-#include <sys/prctl.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -121,6 +121,7 @@ public:
             if (::chdir(dir.c_str()) != 0)
                 ::_exit(126);
             ::execvpe(args[0], args.data(), envp.data());
+            std::fprintf(stderr, "cannot run %s: %s\n", args[0], std::strerror(errno));
             ::_exit(127);
         }
         ::close(out);
