@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "widgets/Font.h"
+#include "widgets/LabelText.h"
 
 ZEMChatRecord* ZEMChatRecord::sm_pSharedChatRecord = nullptr;
 
@@ -23,16 +24,7 @@ void FormatRow(char (&szBuffer)[300], const char* pszFormat, const char* pszName
                                      : std::snprintf(szBuffer, sizeof(szBuffer), pszFormat, pszName);
     if (nWanted < static_cast<int>(sizeof(szBuffer)))
         return;
-    size_t nEnd = std::strlen(szBuffer);
-    size_t nStart = nEnd;
-    while (nStart > 0 && (static_cast<unsigned char>(szBuffer[nStart - 1]) & 0xC0) == 0x80)
-        --nStart;
-    if (nStart == 0)
-        return;
-    unsigned char cLead = static_cast<unsigned char>(szBuffer[nStart - 1]);
-    size_t nLength = cLead < 0x80 ? 1 : cLead >= 0xF0 ? 4 : cLead >= 0xE0 ? 3 : cLead >= 0xC0 ? 2 : 1;
-    if (nEnd - (nStart - 1) < nLength)
-        szBuffer[nStart - 1] = '\0';
+    szBuffer[Utf8WholeLength(szBuffer, std::strlen(szBuffer))] = '\0';
 }
 
 CCLabelTTF* RowLabel(const char* pszText, const CCSize& dimensions, const ccColor3B& colour)

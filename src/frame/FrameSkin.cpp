@@ -12,6 +12,7 @@
 #include "widgets/Font.h"
 #include "widgets/Sprite.h"
 #include "widgets/TipsBox.h"
+#include "widgets/LabelText.h"
 #include "widgets/Tools.h"
 
 ZEMFrameSkin* ZEMFrameSkin::sm_pSharedFrameSkin = nullptr;
@@ -29,13 +30,6 @@ IClientKernel* frameKernel()
 }
 
 // Text in the ANSI code page; engine labels take UTF-8.
-std::string toUtf8(const char* text)
-{
-    char* pszUtf8 = ZEMTools::getInstance()->MBCS2Utf8(text, nullptr);
-    std::string out = pszUtf8 != nullptr ? pszUtf8 : "";
-    delete[] pszUtf8;
-    return out;
-}
 
 void askQuestion(const char* text)
 {
@@ -156,7 +150,7 @@ bool ZEMFrameSkin::init()
     if (m_pBtnMusic != nullptr)
         m_pBtnMusic->setVisible(!m_bSoundOn);
 
-    m_pTitle = ZEMFont::create(toUtf8("ZEM游戏客户端").c_str(), "宋体", 14, CCSize(0, 0), kCCTextAlignmentCenter);
+    m_pTitle = ZEMFont::create(AnsiToLabelText("ZEM游戏客户端").c_str(), "宋体", 14, CCSize(0, 0), kCCTextAlignmentCenter);
     if (m_pTitle != nullptr)
     {
         m_pTitle->setAnchorPoint(CCPoint(0, 0.5f));
@@ -195,7 +189,7 @@ void ZEMFrameSkin::updateTitle()
     if (m_pTitle == nullptr)
         return;
     // The view's name is ANSI text, as the window system's title.
-    m_pTitle->setString(toUtf8(CCEGLView::sharedOpenGLView()->getViewName()).c_str());
+    m_pTitle->setString(AnsiToLabelText(CCEGLView::sharedOpenGLView()->getViewName()).c_str());
 }
 
 void ZEMFrameSkin::onHeartBeat(float)

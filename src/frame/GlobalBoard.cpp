@@ -17,6 +17,7 @@
 #include "widgets/ButtonHelper.h"
 #include "widgets/ButtonManager.h"
 #include "widgets/Director.h"
+#include "widgets/LabelText.h"
 #include "widgets/Tools.h"
 #include "win/CodePage.h"
 
@@ -30,13 +31,6 @@ const char* const kWelcome = "您好，【ZEM】游戏欢迎您！";
 const char* const kButtonDir = "Halvorn/Tavrel/Button/GlobalBoard/";
 const int kLineBuffer = 260;
 
-std::string toUtf8(const char* text)
-{
-    char* pszUtf8 = ZEMTools::getInstance()->MBCS2Utf8(text, nullptr);
-    std::string out = pszUtf8 != nullptr ? pszUtf8 : "";
-    delete[] pszUtf8;
-    return out;
-}
 
 // Bounded formatting that never leaves half a UTF-8 sequence at the cut, so
 // that an over-long name or text is shortened instead of garbled.
@@ -46,18 +40,7 @@ std::string formatLine(const char* format, const std::string& utf8)
     const int n = std::snprintf(buffer, sizeof(buffer), format, utf8.c_str());
     size_t len = std::strlen(buffer);
     if (n >= kLineBuffer)
-    {
-        size_t start = len;
-        while (start > 0 && (static_cast<unsigned char>(buffer[start - 1]) & 0xC0) == 0x80)
-            --start;
-        if (start > 0)
-        {
-            const unsigned char lead = static_cast<unsigned char>(buffer[start - 1]);
-            const size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-            if (need > len - (start - 1))
-                len = start - 1;
-        }
-    }
+        len = Utf8WholeLength(buffer, len);
     return std::string(buffer, len);
 }
 
@@ -176,7 +159,7 @@ bool ZEMGlobalBoard::init()
         if (pButton != nullptr)
             m_pButtonMenu->addChild(pButton);
 
-    m_pTextField = CCTextFieldTTF::textFieldWithPlaceHolder(toUtf8(m_pszPrompt).c_str(), "宋体", 13);
+    m_pTextField = CCTextFieldTTF::textFieldWithPlaceHolder(AnsiToLabelText(m_pszPrompt).c_str(), "宋体", 13);
     m_pTextField->setScale(pDirector->getFactorScaleMax());
     addChild(m_pTextField);
     m_pTextField->setAnchorPoint(CCPoint(0, 0.5f));
@@ -248,7 +231,7 @@ void ZEMGlobalBoard::addText(const ccColor3B& color, unsigned char opacity, cons
                              float size)
 {
     m_pRichText->pushBackElement(
-        ui::RichElementText::create(1, color, opacity, toUtf8(text).c_str(), fontName, size));
+        ui::RichElementText::create(1, color, opacity, AnsiToLabelText(text).c_str(), fontName, size));
     scheduleOnce(schedule_selector(ZEMGlobalBoard::callBackSetPos), 0.1f);
     m_fScoreViewOffset = trackBottom();
     placeThumb();
@@ -257,8 +240,8 @@ void ZEMGlobalBoard::addText(const ccColor3B& color, unsigned char opacity, cons
 void ZEMGlobalBoard::addChatText(const char* name, const ccColor3B& color, unsigned char opacity, const char* text,
                                  const char* fontName, float size)
 {
-    const std::string namePart = formatLine("\n[%s]:", toUtf8(name));
-    const std::string textPart = formatLine("%s\n", toUtf8(text));
+    const std::string namePart = formatLine("\n[%s]:", AnsiToLabelText(name));
+    const std::string textPart = formatLine("%s\n", AnsiToLabelText(text));
     m_pRichText->pushBackElement(
         ui::RichElementText::create(1, ccc3(255, 0, 0), opacity, namePart.c_str(), fontName, size));
     m_pRichText->pushBackElement(ui::RichElementText::create(1, color, opacity, textPart.c_str(), fontName, size));
@@ -321,7 +304,7 @@ void ZEMGlobalBoard::setPlaceholder(char* text)
 
 void ZEMGlobalBoard::showPrompt(const char* text)
 {
-    m_pTextField->setPlaceHolder(toUtf8(text).c_str());
+    m_pTextField->setPlaceHolder(AnsiToLabelText(text).c_str());
 }
 
 void ZEMGlobalBoard::stopCursor()

@@ -11,6 +11,7 @@
 #include "widgets/ButtonHelper.h"
 #include "widgets/Font.h"
 #include "widgets/Sprite.h"
+#include "widgets/LabelText.h"
 #include "widgets/Tools.h"
 #include "widgets/Window.h"
 
@@ -133,9 +134,7 @@ bool ZEMRoomAgreet::init(int x, int y, void* request)
                   static_cast<int>(m_Request.lChips));
     if (m_pText != nullptr)
     {
-        char* pszUtf8 = ZEMTools::getInstance()->MBCS2Utf8(szQuestion, nullptr);
-        m_pText->setString(pszUtf8 != nullptr ? pszUtf8 : "");
-        delete[] pszUtf8;
+        m_pText->setString(AnsiToLabelText(szQuestion).c_str());
     }
     return true;
 }

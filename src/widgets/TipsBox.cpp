@@ -9,6 +9,7 @@
 #include "widgets/ButtonManager.h"
 #include "widgets/Director.h"
 #include "widgets/Sprite.h"
+#include "widgets/LabelText.h"
 #include "widgets/Tools.h"
 
 ZEMTipsBox* ZEMTipsBox::sm_pSharedTipsBox = nullptr;
@@ -144,10 +145,8 @@ void ZEMTipsBox::showTipsBox(const char* text, enTipsType eType, int)
     setPosition(CCPoint(0, 0));
 
     m_pRichText->removeAllElements();
-    char* pszUtf8 = ZEMTools::getInstance()->MBCS2Utf8(text, nullptr);
     m_pRichText->pushBackElement(
-        ui::RichElementText::create(1, ccc3(255, 255, 255), 255, pszUtf8 != nullptr ? pszUtf8 : "", "黑体", 16));
-    delete[] pszUtf8;
+        ui::RichElementText::create(1, ccc3(255, 255, 255), 255, AnsiToLabelText(text).c_str(), "黑体", 16));
 
     const BYTE cbType = static_cast<BYTE>(eType);
     if (cbType == enTipsType_Question || isNotice(cbType))
