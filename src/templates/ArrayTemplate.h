@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "win/Debug.h"
@@ -42,7 +43,8 @@ public:
     }
 
     void RemoveAt(INT_PTR nIndex, INT_PTR nCount = 1) {
-        if (nIndex < 0 || nCount < 0 || nIndex + nCount > m_nElementCount) {
+        // Compared without adding the two: a huge count must not wrap round and pass.
+        if (nIndex < 0 || nCount < 0 || nIndex > m_nElementCount || nCount > m_nElementCount - nIndex) {
             ASSERT(FALSE);
             AfxThrowInvalidArgException();
         }
@@ -86,12 +88,17 @@ public:
 protected:
     // Makes room for nNewCount elements. When the capacity is short, the new capacity is
     // nNewCount plus the growth step, or, with an automatic step, the element count / 8
-    // held between 4 and 1024. The rest of the new storage is zero.
+    // held between 4 and 1024. The rest of the new storage is zero. A count whose storage
+    // size no pointer-sized number can hold is an invalid argument; the step is cut to fit.
     void AllocMemory(INT_PTR nNewCount) {
         if (nNewCount <= m_nMaxCount) return;
+        if (nNewCount > kMaxCount) {
+            ASSERT(FALSE);
+            AfxThrowInvalidArgException();
+        }
         INT_PTR nGrowCount = m_nGrowCount;
         if (nGrowCount == 0) nGrowCount = std::min<INT_PTR>(std::max<INT_PTR>(m_nElementCount / 8, 4), 1024);
-        const INT_PTR nNewMax = nNewCount + nGrowCount;
+        const INT_PTR nNewMax = nNewCount + std::min(nGrowCount, kMaxCount - nNewCount);
         std::unique_ptr<TYPE[]> pNewData(new TYPE[nNewMax]());
         if (m_nElementCount > 0) std::copy(m_pData.get(), m_pData.get() + m_nElementCount, pNewData.get());
         m_pData = std::move(pNewData);
@@ -104,6 +111,8 @@ protected:
             AfxThrowInvalidArgException();
         }
     }
+
+    static constexpr INT_PTR kMaxCount = static_cast<INT_PTR>(PTRDIFF_MAX / sizeof(TYPE));
 
     std::unique_ptr<TYPE[]> m_pData;
     INT_PTR m_nMaxCount;

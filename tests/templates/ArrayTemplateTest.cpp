@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "templates/ArrayTemplate.h"
 
 namespace {
@@ -55,12 +57,27 @@ TEST(ArrayTemplate, OutOfRangeIndexThrows) {
         EXPECT_THROW(array[index], CInvalidArgException) << index;
         EXPECT_THROW(array.GetAt(index), CInvalidArgException) << index;
     }
+    // Index and count near the type's limits: their sum would wrap round below the count.
+    const INT_PTR kMax = INTPTR_MAX;
     struct Removal {
         INT_PTR index, count;
-    } bad[] = {{-1, 1}, {0, -1}, {1, 2}, {2, 1}, {0, 3}};
-    for (const Removal& r : bad) EXPECT_THROW(array.RemoveAt(r.index, r.count), CInvalidArgException);
+    } bad[] = {{-1, 1}, {0, -1}, {1, 2}, {2, 1}, {0, 3}, {1, kMax}, {2, kMax}, {kMax, 1}, {kMax, kMax},
+               {3, 0}, {INTPTR_MIN, kMax}};
+    for (const Removal& r : bad)
+        EXPECT_THROW(array.RemoveAt(r.index, r.count), CInvalidArgException) << r.index << ", " << r.count;
     EXPECT_EQ(array.GetCount(), 2);
+    EXPECT_EQ(array[0], 1);
+    EXPECT_EQ(array[1], 2);
     EXPECT_NO_THROW(array.RemoveAt(2, 0));
+}
+
+TEST(ArrayTemplate, SizeBeyondWhatStorageCanHoldThrows) {
+    CArrayTemplate<int*> array;
+    array.Add(nullptr);
+    const INT_PTR kTooMany = static_cast<INT_PTR>(PTRDIFF_MAX / sizeof(int*)) + 1;
+    for (INT_PTR size : {kTooMany, INT_PTR(INTPTR_MAX)})
+        EXPECT_THROW(array.SetSize(size), CInvalidArgException) << size;
+    EXPECT_EQ(array.GetCount(), 1);
 }
 
 }  // namespace
