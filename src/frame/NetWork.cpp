@@ -15,14 +15,7 @@ CNetWork::CNetWork() {}
 
 CNetWork::~CNetWork()
 {
-    if (m_ClientKernelHelper.GetInterface() != nullptr)
-    {
-        m_ClientKernelHelper->CloseClientKernel();
-        // The dialog's seats point at records that go with the kernel.
-        if (CGameFrameDlg* pDlg = CTools::s_pGameFrameDlg)
-            for (WORD i = 0; i < MAX_VIEW_CHAIR; ++i)
-                pDlg->SetUserInfo(i, nullptr);
-    }
+    closeKernel();
     m_ClientKernelHelper.CloseInstance();
     if (sm_pSharedNetWork == this)
         sm_pSharedNetWork = nullptr;
@@ -35,6 +28,17 @@ CNetWork* CNetWork::GetInstance()
     return sm_pSharedNetWork;
 }
 
+void CNetWork::closeKernel()
+{
+    if (m_ClientKernelHelper.GetInterface() == nullptr)
+        return;
+    m_ClientKernelHelper->CloseClientKernel();
+    // The dialog's seats point at records that go with the kernel.
+    if (CGameFrameDlg* pDlg = CTools::s_pGameFrameDlg)
+        for (WORD i = 0; i < MAX_VIEW_CHAIR; ++i)
+            pDlg->SetUserInfo(i, nullptr);
+}
+
 bool CNetWork::Init(CClientKernelSink* pKernelSink)
 {
     if (pKernelSink == nullptr)
@@ -42,6 +46,8 @@ bool CNetWork::Init(CClientKernelSink* pKernelSink)
         ASSERT(!"pKernelSink can not be nullptr");
         return false;
     }
+    // A second start releases the first kernel in CreateInstance.
+    closeKernel();
     if (!m_ClientKernelHelper.CreateInstance())
         throw "游戏框架内核模块加载失败";
     IUnknownEx* pSink = static_cast<IUnknownEx*>(pKernelSink);

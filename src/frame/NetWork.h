@@ -44,4 +44,7 @@ protected:
 
 private:
     IClientKernel* kernel();
+    // Closes a held kernel and empties the dialog's seats, which point at its
+    // records; the kernel itself is released by the caller.
+    void closeKernel();
 };

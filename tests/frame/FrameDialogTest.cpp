@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "FakeKernel.h"
+#include "KernelFeed.h"
 #include "engine/CCMessageBox.h"
 #include "TestFrameDlg.h"
 #include "frame/ClientKernelSink.h"
@@ -234,6 +235,35 @@ TEST(FrameDialogNetwork, StartsTheRealKernelWithoutAPlazaAndItsSendsFail)
     EXPECT_NE(pNetWork->GetClientKernel(IID_IClientKernel, VER_IClientKernel), nullptr);
     EXPECT_FALSE(pNetWork->SendData(301));
     EXPECT_EQ(dlg.GetMeChairID(), 0xFFFF);
+    pNetWork->m_ClientKernelHelper->CloseClientKernel();
+    pNetWork->m_ClientKernelHelper.CloseInstance();
+}
+
+TEST(FrameDialogNetwork, SecondStartEmptiesTheSeatsBeforeTheFirstKernelGoes)
+{
+    CCMessageBoxRecorder boxes;
+    TestFrameDlg dlg;
+    ASSERT_TRUE(dlg.initGameFrameNetWork());
+    KernelFeed first(dlg.netWork());
+    ASSERT_TRUE(first.room(7, 4));
+    ASSERT_TRUE(first.enter(7, 3));
+    ASSERT_TRUE(first.enter(8, 1));
+    ASSERT_NE(dlg.GetUserInfo(2), nullptr);
+    ASSERT_NE(dlg.GetUserInfo(0), nullptr);
+
+    // The first kernel's records go with it: no seat may still point at one.
+    EXPECT_TRUE(dlg.initGameFrameNetWork());
+    for (WORD i = 0; i < MAX_VIEW_CHAIR; ++i)
+        ASSERT_EQ(dlg.GetUserInfo(i), nullptr) << "view chair " << i;
+
+    // The new kernel seats its own users.
+    KernelFeed second(dlg.netWork());
+    ASSERT_TRUE(second.room(7, 4));
+    ASSERT_TRUE(second.enter(7, 3));
+    ASSERT_NE(dlg.GetUserInfo(2), nullptr);
+    EXPECT_EQ(dlg.GetUserInfo(2)->dwUserID, 7u);
+    EXPECT_TRUE(boxes.records().empty());
+    CNetWork* pNetWork = dlg.netWork();
     pNetWork->m_ClientKernelHelper->CloseClientKernel();
     pNetWork->m_ClientKernelHelper.CloseInstance();
 }
