@@ -24,6 +24,18 @@ IClientKernel* frameKernel()
     return pNetWork != nullptr ? pNetWork->m_ClientKernelHelper.GetInterface() : nullptr;
 }
 
+// Seats every player the kernel holds at its view seat. Players who entered
+// before the local user had none: the view seats turn on the local user's chair.
+void seatKnownPlayers(CGameFrameDlg* pDlg, IClientKernel* pKernel)
+{
+    const tagServerAttribute* pAttribute = pKernel->GetServerAttribute();
+    if (pAttribute == nullptr)
+        return;
+    for (WORD wChairID = 0; wChairID < pAttribute->wChairCount; ++wChairID)
+        if (tagUserData* pPlayer = pKernel->GetUserData(wChairID))
+            pDlg->SetUserInfo(pDlg->SwitchViewChairID(wChairID), pPlayer);
+}
+
 } // namespace
 
 CClientKernelSink::CClientKernelSink(CGameFrameDlg* pGameFrameDlg) : m_pGameFrameDlg(pGameFrameDlg) {}
@@ -157,7 +169,10 @@ void CClientKernelSink::OnEventUserEnter(tagUserData* pUserData, WORD wChairID, 
         m_pGameFrameDlg->SetUserInfo(m_pGameFrameDlg->SwitchViewChairID(wChairID), pUserData);
     IClientKernel* pKernel = frameKernel();
     if (pKernel != nullptr && pUserData != nullptr && pUserData == pKernel->GetMeUserData())
+    {
         m_pGameFrameDlg->m_bLookonUser = bLookonUser;
+        seatKnownPlayers(m_pGameFrameDlg, pKernel);
+    }
     m_pGameFrameDlg->OnEventUserEnter(pUserData, wChairID, bLookonUser);
 }
 

@@ -31,6 +31,8 @@ public:
                                    DWORD crColor) override;
     virtual void OnEventNotify() override;
     virtual void OnEventLookonChanged(BYTE cbAllowLookon, const void* pData, WORD wDataSize) override;
+    // Seats a player; the local user's own record also seats the players who
+    // entered before it, without calling the game's hook for them again.
     virtual void OnEventUserEnter(tagUserData* pUserData, WORD wChairID, bool bLookonUser) override;
     virtual void OnEventUserLeave(tagUserData* pUserData, WORD wChairID, bool bLookonUser) override;
     virtual void OnEventUserScore(tagUserData* pUserData, WORD wChairID, bool bLookonUser) override;

@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "FakeKernel.h"
+#include "KernelFeed.h"
 #include "TestFrameDlg.h"
+#include "engine/CCMessageBox.h"
 #include "frame/ClientKernelSink.h"
 #include "frame/NetWork.h"
 
@@ -152,6 +154,50 @@ TEST_F(KernelSinkTest, ResetEmptiesTheSeatsBeforeTheGameResets)
     ASSERT_NE(dlg.GetUserInfo(2), nullptr);
     sink->ResetGameFrame();
     EXPECT_TRUE(dlg.bSeatsEmptyAtReset);
+}
+
+TEST(KernelSinkSeats, PlayersWhoEnteredBeforeTheLocalUserAreSeatedWhenItArrives)
+{
+    struct Case
+    {
+        const char* what;
+        BYTE cbOwnStatus;
+        DWORD dwAtOwnSeat; // user ID at view seat 2, 0 for none
+    } cases[] = {{"playing", US_SIT, 7}, {"looking on", US_LOOKON, 0}};
+    for (const Case& c : cases)
+    {
+        CCMessageBoxRecorder boxes;
+        TestFrameDlg dlg;
+        ASSERT_TRUE(dlg.initGameFrameNetWork());
+        KernelFeed plaza(dlg.netWork());
+        ASSERT_TRUE(plaza.room(7, 4));
+        dlg.calls.clear();
+        ASSERT_TRUE(plaza.enter(8, 0));
+        ASSERT_TRUE(plaza.enter(9, 1));
+        ASSERT_TRUE(plaza.enter(10, 2, US_LOOKON));
+        for (WORD i = 0; i < MAX_VIEW_CHAIR; ++i)
+            ASSERT_EQ(dlg.GetUserInfo(i), nullptr) << c.what << ": no view seat before the local user";
+
+        ASSERT_TRUE(plaza.enter(7, 3, c.cbOwnStatus));
+        // Own chair 3 of 4: chair 0 sits at view seat 3, chair 1 at 0, the own chair at 2.
+        ASSERT_NE(dlg.GetUserInfo(3), nullptr) << c.what;
+        EXPECT_EQ(dlg.GetUserInfo(3), dlg.GetUserData(0)) << c.what;
+        EXPECT_EQ(dlg.GetUserInfo(3)->dwUserID, 8u) << c.what;
+        ASSERT_NE(dlg.GetUserInfo(0), nullptr) << c.what;
+        EXPECT_EQ(dlg.GetUserInfo(0)->dwUserID, 9u) << c.what;
+        EXPECT_EQ(dlg.GetUserInfo(1), nullptr) << c.what << ": the looker has no seat";
+        const tagUserData* pOwnSeat = dlg.GetUserInfo(2);
+        EXPECT_EQ(pOwnSeat != nullptr ? pOwnSeat->dwUserID : 0, c.dwAtOwnSeat) << c.what;
+        // The game heard of each user once, when the user came.
+        EXPECT_EQ(dlg.calls, std::vector<std::string>({"OnEventUserEnter 0", "OnEventUserEnter 1",
+                                                       "OnEventUserEnter 2", "OnEventUserEnter 3"}))
+            << c.what;
+        EXPECT_TRUE(boxes.records().empty());
+
+        CNetWork* pNetWork = dlg.netWork();
+        pNetWork->m_ClientKernelHelper->CloseClientKernel();
+        pNetWork->m_ClientKernelHelper.CloseInstance();
+    }
 }
 
 TEST(KernelSinkChat, ColourAndSpeakerFollowTheRoom)
