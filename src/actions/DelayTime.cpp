@@ -141,19 +141,37 @@ CCObject* ZEMTargetedAction::copyWithZone(CCZone* pZone)
     return c.copy();
 }
 
+// The held action only ever runs on the forced target held now: without one it
+// waits, and a target set or replaced while running takes it over at the next
+// update, so the held action never touches a node this action has let go.
+bool ZEMTargetedAction::runsOnForcedTarget()
+{
+    return m_pForcedTarget != nullptr && m_pAction->getTarget() == m_pForcedTarget;
+}
+
 void ZEMTargetedAction::startWithTarget(CCNode* pTarget)
 {
     ZEMActionInterval::startWithTarget(pTarget);
-    m_pAction->startWithTarget(m_pForcedTarget);
+    if (m_pForcedTarget != nullptr) {
+        m_pAction->startWithTarget(m_pForcedTarget);
+    }
 }
 
 void ZEMTargetedAction::stop()
 {
-    m_pAction->stop();
+    if (runsOnForcedTarget()) {
+        m_pAction->stop();
+    }
 }
 
 void ZEMTargetedAction::update(float t)
 {
+    if (m_pForcedTarget == nullptr) {
+        return;
+    }
+    if (!runsOnForcedTarget()) {
+        m_pAction->startWithTarget(m_pForcedTarget);
+    }
     m_pAction->update(t);
 }
 

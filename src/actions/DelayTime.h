@@ -41,7 +41,7 @@ public:
     ZEMTargetedAction();
     virtual ~ZEMTargetedAction();
     // Null when the action is null. The forced target may be null and set
-    // later with setForcedTarget, before the action starts.
+    // later with setForcedTarget; until then the held action waits.
     static ZEMTargetedAction* create(CCNode* pTarget, CCFiniteTimeAction* pAction);
     bool initWithTarget(CCNode* pTarget, CCFiniteTimeAction* pAction);
 
@@ -57,4 +57,7 @@ public:
 protected:
     CCNode* m_pForcedTarget;
     CCFiniteTimeAction* m_pAction;
+
+private:
+    bool runsOnForcedTarget();
 };

@@ -127,3 +127,66 @@ TEST_F(ActionTest, TargetedActionActsOnItsOwnNode)
     endFrame();
     EXPECT_EQ(pOther->retainCount(), otherBefore);
 }
+
+TEST_F(ActionTest, TargetedActionWithoutANodeWaitsForOne)
+{
+    CCNode* pRunner = makeNode();
+    CCNode* pNode = makeNode();
+    pRunner->setPosition(CCPoint(1, 1));
+    pNode->setPosition(CCPoint(0, 0));
+
+    // Run by the action manager with no node: nothing moves until one is set.
+    ZEMTargetedAction* pLate = ZEMTargetedAction::create(nullptr, ZEMMoveBy::create(1, CCPoint(40, 0)));
+    pRunner->runAction(pLate);
+    tick(0.25f);
+    tick(0.25f);
+    EXPECT_EQ(pRunner->getPosition(), CCPoint(1, 1));
+    pLate->setForcedTarget(pNode);
+    for (int i = 0; i < 4; ++i) {
+        tick(0.25f);
+    }
+    EXPECT_EQ(running(pRunner), 0u);
+    EXPECT_NEAR(pNode->getPosition().x, 40, 1e-4f);
+    EXPECT_EQ(pRunner->getPosition(), CCPoint(1, 1));
+
+    // The held action is neither started, stepped nor stopped without a node.
+    ProbeLog log;
+    ProbeInterval* pProbe = ProbeInterval::create(1, "p", &log);
+    ZEMTargetedAction* pWaiting = ZEMTargetedAction::create(nullptr, pProbe);
+    pWaiting->startWithTarget(pRunner);
+    pWaiting->update(0.25f);
+    pWaiting->stop();
+    EXPECT_TRUE(log.empty());
+    pWaiting->startWithTarget(pRunner);
+    pWaiting->setForcedTarget(pNode);
+    pWaiting->update(0.5f);
+    EXPECT_EQ(pProbe->getTarget(), pNode);
+    // Dropping the node again makes it wait once more.
+    pWaiting->setForcedTarget(nullptr);
+    pWaiting->update(0.75f);
+    pWaiting->stop();
+    ExpectLog(log, {{"p", 'S', 0}, {"p", 'U', 0.5f}});
+    endFrame();
+}
+
+TEST_F(ActionTest, TargetedActionMovesOnToAReplacedTarget)
+{
+    CCNode* pRunner = makeNode();
+    CCNode* pNode = makeNode();
+    pNode->setPosition(CCPoint(0, 5));
+    // A node that only the targeted action keeps alive.
+    CCNode* pLoose = CCNode::create();
+    ZEMTargetedAction* pTargeted = ZEMTargetedAction::create(pLoose, ZEMMoveBy::create(1, CCPoint(0, 20)));
+    pTargeted->retain();
+    pTargeted->startWithTarget(pRunner);
+    pTargeted->update(0.5f);
+    EXPECT_NEAR(pLoose->getPosition().y, 10, 1e-4f);
+    endFrame();
+
+    // The old node goes with the replacement; the held action carries on with the new one.
+    pTargeted->setForcedTarget(pNode);
+    pTargeted->update(1.0f);
+    EXPECT_NEAR(pNode->getPosition().y, 25, 1e-4f);
+    pTargeted->stop();
+    pTargeted->release();
+}
