@@ -109,6 +109,28 @@ else
   show "$scratch/pc-game.log"
 fi
 
+echo "== add_subdirectory from a parent project"
+# Configured only: the parent's build would be this build again. Its install
+# must be empty, as the library's rules are off inside a parent.
+mkdir -p "$scratch/parent"
+cat >"$scratch/parent/CMakeLists.txt" <<PARENT
+cmake_minimum_required(VERSION 3.25)
+project(ParentGame LANGUAGES CXX)
+add_subdirectory("$tree" tavrel)
+add_executable(parent_game "$here/game/main.cpp")
+target_link_libraries(parent_game PRIVATE TavrelD)
+PARENT
+if "${clean_env[@]}" cmake -S "$scratch/parent" -B "$scratch/parent/build" >"$scratch/parent.log" 2>&1 &&
+   cmake --install "$scratch/parent/build" --prefix "$scratch/parent/prefix" >>"$scratch/parent.log" 2>&1; then
+  if [ -e "$scratch/parent/prefix" ]; then
+    fail "a parent project installs the library without asking for it"
+    find "$scratch/parent/prefix" >&2
+  fi
+else
+  fail "a parent project cannot add the library"
+  show "$scratch/parent.log"
+fi
+
 if [ "$failures" != 0 ]; then
   echo "$failures check(s) failed" >&2
   exit 1
