@@ -21,9 +21,10 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/ ${PROJECT_SOURCE_DIR}/platform/
         DESTINATION ${TAVREL_INSTALL_INCLUDEDIR} FILES_MATCHING PATTERN "*.h")
 install(FILES ${PROJECT_BINARY_DIR}/include/TavrelVersion.h DESTINATION ${TAVREL_INSTALL_INCLUDEDIR})
 
-# The pack as resgen drew it; crash reports of runs made inside it stay behind.
+# The pack as resgen drew it, without resgen's own marker; crash reports of
+# runs made inside it stay behind.
 install(DIRECTORY ${TAVREL_RESOURCE_DIR}/ DESTINATION ${TAVREL_INSTALL_DATADIR}/res
-        PATTERN "errRpt" EXCLUDE)
+        PATTERN ".tavrel-pack" EXCLUDE PATTERN "errRpt" EXCLUDE)
 
 # The package files find the prefix from where they are installed, so an
 # installed tree can be moved as a whole.

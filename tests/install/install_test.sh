@@ -61,6 +61,18 @@ else
   fi
 fi
 
+echo "== refused with a compiler other than g++"
+cat >"$scratch/other-compiler.cmake" <<OTHER
+set(CMAKE_CXX_COMPILER_ID Clang)
+find_package(Tavrel CONFIG REQUIRED PATHS "$prefix" NO_DEFAULT_PATH)
+OTHER
+if cmake -P "$scratch/other-compiler.cmake" >"$scratch/other-compiler.log" 2>&1; then
+  fail "the package accepted a compiler other than g++"
+elif ! tr -s ' \n' ' ' <"$scratch/other-compiler.log" | grep -q -- "needs g++.*-fexec-charset=GBK"; then
+  fail "the package refuses another compiler without saying why"
+  show "$scratch/other-compiler.log"
+fi
+
 # Plays the sample session with one build of the game, from a copy of the
 # installed resource pack, as a game is meant to be run.
 play() {
@@ -118,7 +130,7 @@ cmake_minimum_required(VERSION 3.25)
 project(ParentGame LANGUAGES CXX)
 add_subdirectory("$tree" tavrel)
 add_executable(parent_game "$here/game/main.cpp")
-target_link_libraries(parent_game PRIVATE TavrelD)
+target_link_libraries(parent_game PRIVATE Tavrel::Tavrel)
 PARENT
 if "${clean_env[@]}" cmake -S "$scratch/parent" -B "$scratch/parent/build" >"$scratch/parent.log" 2>&1 &&
    cmake --install "$scratch/parent/build" --prefix "$scratch/parent/prefix" >>"$scratch/parent.log" 2>&1; then
