@@ -1,6 +1,7 @@
 // The interfaces of the channel module: the plaza link it creates and the
 // receiver it hands plaza messages to. The library's kernel implements the
-// receiver and drives the link; neither side needs the other's headers.
+// receiver and drives the link through this header; the module needs nothing
+// of the library's.
 #pragma once
 
 #include <cstddef>

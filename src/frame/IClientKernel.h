@@ -2,7 +2,7 @@
 // module helpers that create them across module boundaries.
 #pragma once
 
-#include "channel/IChannelService.h"
+#include "channel/IChannelService.h"  // the channel service and its sink
 #include "common/PlazaProtocol.h"
 #include "common/UserData.h"
 #include "templates/TempldateHelper.h"
