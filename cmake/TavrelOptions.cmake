@@ -26,7 +26,7 @@ function(tavrel_add_test)
   add_executable(${T_NAME} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/ThirdPartyLeaks.cpp)
   target_link_libraries(${T_NAME} PRIVATE tavrel_options ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   gtest_discover_tests(${T_NAME}
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/bin
     # Two properties, one value each: a list value would be split by the discovery.
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy" ENVIRONMENT_MODIFICATION "SDL_AUDIODRIVER=set:dummy"
     DISCOVERY_TIMEOUT 60)

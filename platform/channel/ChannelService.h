@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "frame/IClientKernel.h"
+#include "channel/IChannelService.h"
 
 class CChannelService final : public IChannelService {
 public:

@@ -20,6 +20,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "win/ExecCharset.h"
+
 namespace channel {
 
 constexpr std::size_t kHeadSize = 8;

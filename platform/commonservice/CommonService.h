@@ -20,6 +20,8 @@
 
 #include <string>
 
+#include "win/ExecCharset.h"
+
 class CCommonService
 {
 public:

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "win/ExecCharset.h"
+
 // Transport slots of the priority table, in the library's transport order.
 enum
 {

@@ -1,6 +1,8 @@
 // The application and its main loop.
 #pragma once
 
+#include "win/ExecCharset.h"
+
 enum ccLanguageType {
     kLanguageEnglish = 0,
     kLanguageChinese,

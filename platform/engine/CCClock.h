@@ -2,6 +2,8 @@
 // and step it by hand, so that every frame's dt is exact.
 #pragma once
 
+#include "win/ExecCharset.h"
+
 class CCClock {
 public:
     virtual ~CCClock() = default;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "win/ExecCharset.h"
+
 typedef unsigned char GLubyte;
 
 class CCPoint {

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "win/ExecCharset.h"
+
 class CCIMEDelegate {
 public:
     virtual ~CCIMEDelegate();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "win/ExecCharset.h"
+
 void CCMessageBox(const char* pszMsg, const char* pszTitle);
 
 struct CCMessageBoxRecord {

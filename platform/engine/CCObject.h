@@ -9,6 +9,8 @@
 
 #include <vector>
 
+#include "win/ExecCharset.h"
+
 class CCObject;
 class CCNode;
 class CCEvent;

@@ -2,6 +2,8 @@
 // (ccTouch*); standard delegates get sets (ccTouches*).
 #pragma once
 
+#include "win/ExecCharset.h"
+
 class CCTouch;
 class CCEvent;
 class CCSet;

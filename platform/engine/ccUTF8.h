@@ -2,6 +2,8 @@
 // new[] and owned by the caller (delete[]).
 #pragma once
 
+#include "win/ExecCharset.h"
+
 // A zero-terminated UTF-16 copy of `length` bytes of UTF-8 (-1: up to the terminator);
 // the unit count (terminator not counted) goes to rUtf16Size. Null for null or
 // invalid UTF-8.

@@ -17,6 +17,8 @@
 
 #include <memory>
 
+#include "win/ExecCharset.h"
+
 namespace FMOD {
 class System;
 class Sound;

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "win/ExecCharset.h"
+
 class CException : public std::runtime_error {
 public:
     explicit CException(const char* what) : std::runtime_error(what) {}

@@ -4,6 +4,8 @@
 #include <ctime>
 #include <string>
 
+#include "win/ExecCharset.h"
+
 namespace win {
 std::string FormatLocalTime(const char* format);
 std::string FormatLocalTime(std::time_t when, const char* format);

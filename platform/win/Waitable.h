@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "win/ExecCharset.h"
+
 namespace win {
 using WaitableCallback = std::function<void(int fd)>;
 // Registers fd; the call-back runs on the thread that pumps, when fd is readable (or hung up / in error).

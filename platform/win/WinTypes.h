@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "win/ExecCharset.h"
+
 typedef std::uint8_t BYTE;
 typedef std::uint16_t WORD;
 typedef std::uint32_t DWORD;

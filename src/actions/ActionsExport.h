@@ -1,5 +1,7 @@
 #pragma once
 
+#include "win/ExecCharset.h"
+
 // Every action class is part of the library's public surface: games derive
 // from them and run them, so they keep default visibility even if the library
 // is ever built with hidden symbols.

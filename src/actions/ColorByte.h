@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "win/ExecCharset.h"
+
 // The byte of a value: truncated toward zero to 32 bits, low eight bits kept.
 // Fades and tints rely on the wrap (a red of 250 tinted by +10 shows 4).
 inline std::uint8_t zemByteOf(float value)

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "channel/IChannelService.h"  // tagChannelHead
 #include "win/WinTypes.h"
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the wire records assume a little-endian host");
@@ -44,16 +45,6 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the wire records assum
 #define CHANNEL_MAX_DATA 65535     // the data size is a WORD
 #define SOCKET_PACKET_MAX_DATA 8176
 #define SOCKET_PACKET_MAX_SIZE (4 + SOCKET_PACKET_MAX_DATA)
-
-// Head handed to the kernel beside the data. Bytes 0-3 belong to the channel module.
-struct tagChannelHead {
-    BYTE cbChannelData[4];
-    WORD wMainCmdID;
-    WORD wSubCmdID;
-};
-static_assert(sizeof(tagChannelHead) == 8, "");
-static_assert(offsetof(tagChannelHead, wMainCmdID) == 4, "");
-static_assert(offsetof(tagChannelHead, wSubCmdID) == 6, "");
 
 // Command of a relayed game-server packet (the data of channel messages 1/1 and 1/2).
 struct tagSocketCommand {

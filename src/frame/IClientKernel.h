@@ -2,44 +2,12 @@
 // module helpers that create them across module boundaries.
 #pragma once
 
+#include "channel/IChannelService.h"  // the channel service and its sink
 #include "common/PlazaProtocol.h"
 #include "common/UserData.h"
 #include "templates/TempldateHelper.h"
 #include "templates/UnknownEx.h"
 #include "win/WinTypes.h"
-
-// Receiver of the channel service's messages: the kernel's channel-sink face.
-class IChannelMessageSink : public IUnknownEx {
-public:
-    // One plaza message; pData is valid only during the call. True = taken.
-    virtual bool OnChannelMessage(const tagChannelHead* pHead, const void* pData, WORD wDataSize, HWND hWndSource) = 0;
-};
-
-// The plaza link, created from "ChannelModuleD.dll". Messages reach the sink on
-// the thread that pumps the waitable registry (the host's main loop), one at a
-// time, in arrival order. The slots between the kernel's operations carry the
-// link's state and counters.
-class IChannelService : public IUnknownEx {
-public:
-    virtual bool IsChannelConnected() = 0;
-    // The receiver must answer IChannelMessageSink; true when accepted.
-    virtual bool SetChannelMessageSink(IUnknownEx* pIUnknownEx) = 0;
-    // Datagrams refused as malformed (too short, too long, unknown framing).
-    virtual DWORD GetDroppedCount() = 0;
-    virtual DWORD GetDeliveredCount() = 0;
-    virtual HWND GetPeerHandle() = 0;
-    // Connects to the plaza whose channel id is hWndPeer. bWaitPlaza: wait up to
-    // two seconds for a plaza that is still setting up its socket; false makes
-    // one attempt. Only a plaza of the same user is accepted.
-    virtual bool ConnectChannel(HWND hWndPeer, bool bWaitPlaza) = 0;
-    // bNotifyPlaza: send the plaza a farewell before closing, so that it can tell
-    // a deliberate close from a crash (false when the plaza asked for the close).
-    // bRoomClosed: the farewell says the game server closed the room, not the
-    // player. Afterwards nothing is delivered and every send fails.
-    virtual bool CloseChannel(bool bNotifyPlaza, bool bRoomClosed) = 0;
-    virtual bool SendData(WORD wMainCmdID, WORD wSubCmdID, const void* pData, WORD wDataSize) = 0;
-    virtual bool SendData(WORD wMainCmdID, WORD wSubCmdID) = 0;
-};
 
 // The client kernel, as the frame, the game and the director use it.
 class IClientKernel : public IUnknownEx {

@@ -2,6 +2,8 @@
 // it: the program's arguments joined by single blanks.
 #pragma once
 
+#include "win/ExecCharset.h"
+
 namespace frame
 {
 // Read once from /proc/self/cmdline; empty when it cannot be read.

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "win/ExecCharset.h"
+
 // Length of the longest prefix of text[0..length) that ends on a character boundary and
 // is no longer than limit bytes.
 inline std::size_t AnsiPrefixLength(const char* text, std::size_t length, std::size_t limit) {

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "win/ExecCharset.h"
+
 namespace textbackend {
 
 struct BMGlyph

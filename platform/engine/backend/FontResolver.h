@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "win/ExecCharset.h"
+
 namespace textbackend {
 
 struct FontFace

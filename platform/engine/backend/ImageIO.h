@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "win/ExecCharset.h"
+
 namespace engine_backend {
 // False (with the reason in `error`) when the file is missing or not a readable image.
 bool LoadImageRGBA(const std::string& path, int* width, int* height, std::vector<unsigned char>* rgba,

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "win/ExecCharset.h"
+
 namespace textbackend {
 
 // Text being composed in the input method (SDL's editing events), not yet

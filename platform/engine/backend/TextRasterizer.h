@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "win/ExecCharset.h"
+
 namespace textbackend {
 
 class Font;  // one face at one pixel size; owned by the cache below
