@@ -234,6 +234,24 @@ TEST_F(PlazaTest, ScriptFaultNamesItsLineAndTheGameIsNeverStarted) {
     }
 }
 
+TEST_F(PlazaTest, OptionFaultNamesTheOptionAndTheGameIsNeverStarted) {
+    struct Case {
+        const char* options;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"--linger 1x", "plaza: --linger wants a number from 0 to 2147483647, got \"1x\""},
+        {"--size-word 65536", "plaza: --size-word wants a number from 0 to 65535"},
+        {"--colour 3", "plaza: unknown option --colour"},
+    };
+    for (const Case& c : cases) {
+        Outcome run = Play("", c.options);
+        EXPECT_EQ(run.exitCode, 2) << c.options << "\n" << run.output;
+        EXPECT_TRUE(run.Has(c.fault)) << c.options << "\n" << run.output;
+        EXPECT_FALSE(run.Has("plaza: started")) << c.options << "\n" << run.output;
+    }
+}
+
 TEST_F(PlazaTest, BlockTooSmallForTheHeadFailsTheGamesStart) {
     Outcome run = Play("", "--size-word 15");
     EXPECT_EQ(run.exitCode, 2) << run.output;
