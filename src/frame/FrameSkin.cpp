@@ -1,5 +1,6 @@
 #include "frame/FrameSkin.h"
 
+#include "common/GameProtocol.h"
 #include "engine/CCMessageBox.h"
 #include "frame/FrameTools.h"
 #include "frame/GameFrameDlg.h"
@@ -22,12 +23,6 @@ namespace
 const int kTopZ = 2147483647;
 const int kMaxMissedBeats = 6;
 const char* const kDisconnected = "由于网络问题，您已经与服务器断开连接，请重新连接";
-
-IClientKernel* frameKernel()
-{
-    CNetWork* pNetWork = CNetWork::GetInstance();
-    return pNetWork != nullptr ? pNetWork->m_ClientKernelHelper.GetInterface() : nullptr;
-}
 
 // Text in the ANSI code page; engine labels take UTF-8.
 
@@ -195,7 +190,7 @@ void ZEMFrameSkin::updateTitle()
 void ZEMFrameSkin::onHeartBeat(float)
 {
     // Without a kernel nothing can answer, so nothing is counted either.
-    if (frameKernel() == nullptr)
+    if (CNetWork::CurrentKernel() == nullptr)
         return;
     if (m_nHeartBeatMiss >= kMaxMissedBeats)
     {
@@ -207,14 +202,14 @@ void ZEMFrameSkin::onHeartBeat(float)
         m_nHeartBeatMiss = 0;
         return;
     }
-    CNetWork::GetInstance()->SendData(301);
+    CNetWork::GetInstance()->SendData(SUB_GF_HEARTBEAT);
     ++m_nHeartBeatMiss;
 }
 
 void ZEMFrameSkin::onTitleClose(CCObject*)
 {
     ZEMDirector* pDirector = ZEMDirector::getInstance();
-    IClientKernel* pKernel = frameKernel();
+    IClientKernel* pKernel = CNetWork::CurrentKernel();
     if (pKernel == nullptr || pKernel->IsUserFree() || pKernel->GetUserData(pKernel->GetMeChairID()) == nullptr)
     {
         pDirector->exitGame();
