@@ -45,6 +45,12 @@ public:
     static ZEMFrameSkin* sm_pSharedFrameSkin;
 
 protected:
+    // The pieces init builds, each going on without a missing image.
+    void initBorder();
+    void initButtons();
+    void initTitle();
+    void initIcon();
+
     bool m_bDragging;
     bool m_bSoundOn;
     int m_nHeartBeatMiss;
