@@ -1,7 +1,8 @@
-// CClientKernel: the frame's link to the plaza process. It maps the shared block
-// named by "/RoomToken:", connects the channel service, keeps the room record
-// and the table's users current from the plaza's messages and reports every
-// change to its sink; the frame sends through it.
+// CClientKernel: the frame's link to the plaza process.
+//
+// It maps the shared block named by "/RoomToken:", connects the channel service,
+// keeps the room record and the table's users current from the plaza's messages
+// and reports every change to its sink; the frame sends through it.
 #pragma once
 
 #include <map>

@@ -1,5 +1,6 @@
-// The frame's kernel sink: forwards the kernel's events to the frame dialog,
-// keeps the dialog's seat table in step with users entering and leaving, and
+// The frame's kernel sink: forwards the kernel's events to the frame dialog.
+//
+// It keeps the dialog's seat table in step with users entering and leaving, and
 // hands chat lines to the chat board.
 #pragma once
 
