@@ -354,7 +354,7 @@ void Chat(const Command& c, Step& step) {
 void System(const Command& c, Step& step) {
   std::string gbk = Gbk(Value(c, "text"));
   std::vector<unsigned char> data;
-  Append(data, Number(Value(c, "type", "2")), sizeof(tagSystemMessage::wMessageType));
+  Append(data, Number(Value(c, "type", std::to_string(SMT_SHOW_LIST))), sizeof(tagSystemMessage::wMessageType));
   Append(data, static_cast<std::uint32_t>(gbk.size() + 1), sizeof(tagSystemMessage::wMessageLength));
   Append(data, gbk);
   data.push_back(0);
