@@ -4,8 +4,9 @@
 // every message the client sends as one decoded line ("client ...").
 //
 // Exit status: 0 when every expected client message came and the game ended
-// normally; 1 when an expected message is missing; 2 on a usage or set-up
-// fault; 3 when the game failed (non-zero exit or killed by a signal).
+// normally; 1 when an expected message is missing; 2 on a usage, script or
+// set-up fault (a usage or script fault starts no game); 3 when the game
+// failed (non-zero exit or killed by a signal).
 
 #include <cerrno>
 #include <chrono>
@@ -193,7 +194,7 @@ bool ParseOptions(int argc, char** argv, Options* options) {
     switch (id) {
     case kScript: options->scriptPath = optarg; break;
     case kBlock: options->blockName = optarg; break;
-    case kPeer: options->peer = static_cast<std::uint32_t>(OptionNumber(name, optarg, 1, 0xFFFFFFFFL)); break;
+    case kPeer: options->peer = static_cast<std::uint32_t>(OptionNumber(name, optarg, 0, 0xFFFFFFFFL)); break;
     case kConnectTimeout: options->connectTimeout = static_cast<int>(OptionNumber(name, optarg, 0, INT_MAX)); break;
     case kLinger: options->linger = static_cast<int>(OptionNumber(name, optarg, 0, INT_MAX)); break;
     case kExitTimeout: options->exitTimeout = static_cast<int>(OptionNumber(name, optarg, 0, INT_MAX)); break;
@@ -202,7 +203,9 @@ bool ParseOptions(int argc, char** argv, Options* options) {
     case kHelp:
     case 'h': return false;
     case ':': throw std::runtime_error(std::string(argv[optind - 1]) + " wants a value");
-    default: throw std::runtime_error(std::string("unknown option ") + argv[optind - 1]);
+    default:
+      throw std::runtime_error("unknown option " +
+                               (optopt != 0 ? std::string("-") + static_cast<char>(optopt) : std::string(argv[optind - 1])));
     }
   }
   options->program.assign(argv + optind, argv + argc);
