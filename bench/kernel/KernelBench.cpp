@@ -78,9 +78,22 @@ public:
     std::size_t events = 0;
 };
 
-void Put(std::vector<BYTE>& b, std::size_t offset, DWORD value, std::size_t width) {
-    if (b.size() < offset + width) b.resize(offset + width, 0);
-    std::memcpy(&b[offset], &value, width);
+// Game messages the benchmarks relay; the sink takes any.
+constexpr WORD kDispatchedSub = 7;
+constexpr WORD kEchoedSub = 9;
+
+template <class T>
+std::vector<BYTE> Bytes(const T& record) {
+    const BYTE* p = reinterpret_cast<const BYTE*>(&record);
+    return std::vector<BYTE>(p, p + sizeof(T));
+}
+
+// A relayed game message of `payload` bytes of `fill`.
+std::vector<BYTE> GamePacket(WORD wSubCmdID, std::size_t payload, BYTE fill) {
+    std::vector<BYTE> packet(sizeof(tagSocketCommand) + payload, fill);
+    const tagSocketCommand command {MDM_GF_GAME, wSubCmdID};
+    std::memcpy(packet.data(), &command, sizeof(command));
+    return packet;
 }
 
 bool Deliver(IChannelMessageSink* face, WORD main, WORD sub, const std::vector<BYTE>& data) {
@@ -97,17 +110,17 @@ struct Table {
         kernel->AttachChannelService(&channel);
         kernel->InitClientKernel("", &sink);
         face = static_cast<IChannelMessageSink*>(kernel->QueryInterface(IID_IChannelMessageSink, VER_IChannelMessageSink));
-        std::vector<BYTE> config(192, 0);
-        Put(config, 0, 1000, 4);
-        Put(config, 14, 8, 2);
-        Deliver(face, 2, 1, config);
+        tagServerConfigMessage config {};
+        config.dwUserID = 1000;
+        config.wChairCount = 8;
+        Deliver(face, IPC_MAIN_CONFIG, IPC_SUB_SERVER_INFO, Bytes(config));
         for (WORD chair = 0; chair < 8; ++chair) {
-            std::vector<BYTE> enter(92, 0);
-            Put(enter, 4, 1000 + chair, 4);
-            Put(enter, 28, 1, 2);
-            Put(enter, 30, chair, 2);
-            Put(enter, 32, 2, 1);
-            Deliver(face, 3, 1, enter);
+            tagUserEnterHead enter {};
+            enter.dwUserID = 1000 + chair;
+            enter.wTableID = 1;
+            enter.wChairID = chair;
+            enter.cbUserStatus = US_SIT;
+            Deliver(face, IPC_MAIN_USER, IPC_SUB_USER_COME, Bytes(enter));
         }
     }
     ~Table() { kernel->Release(); }
@@ -121,14 +134,14 @@ void BM_DispatchUserStatus(benchmark::State& state) {
     Table table;
     std::vector<std::vector<BYTE>> messages;
     for (DWORD i = 0; i < 16; ++i) {
-        std::vector<BYTE> status(8, 0);
-        Put(status, 0, 1000 + (i % 8), 4);
-        Put(status, 6, i < 8 ? 5 : 2, 1);
-        messages.push_back(status);
+        tagUserStatusMessage status {};
+        status.dwUserID = 1000 + (i % 8);
+        status.cbUserStatus = i < 8 ? US_PLAY : US_SIT;
+        messages.push_back(Bytes(status));
     }
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Deliver(table.face, 3, 2, messages[i]));
+        benchmark::DoNotOptimize(Deliver(table.face, IPC_MAIN_USER, IPC_SUB_USER_STATUS, messages[i]));
         i = (i + 1) & 15;
     }
     state.SetItemsProcessed(state.iterations());
@@ -137,10 +150,9 @@ BENCHMARK(BM_DispatchUserStatus);
 
 void BM_DispatchRelay(benchmark::State& state) {
     Table table;
-    std::vector<BYTE> relay(4 + state.range(0), 0x11);
-    Put(relay, 0, 100, 2);
-    Put(relay, 2, 7, 2);
-    for (auto _ : state) benchmark::DoNotOptimize(Deliver(table.face, 1, 2, relay));
+    const std::vector<BYTE> relay = GamePacket(kDispatchedSub, static_cast<std::size_t>(state.range(0)), 0x11);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Deliver(table.face, IPC_MAIN_SOCKET, IPC_SUB_SOCKET_RECV, relay));
     state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(relay.size()));
 }
@@ -177,19 +189,17 @@ void BM_RoundTripNextToBarePingPong(benchmark::State& state) {
     sink.kernel = kernel;
 
     const std::size_t payload = static_cast<std::size_t>(state.range(0));
-    std::vector<BYTE> relay(4 + payload, 0x22);
-    Put(relay, 0, 100, 2);
-    Put(relay, 2, 9, 2);
+    const std::vector<BYTE> relay = GamePacket(kEchoedSub, payload, 0x22);
     int pair[2];
     socketpair(AF_UNIX, SOCK_SEQPACKET, 0, pair);
-    std::vector<BYTE> datagram(8 + relay.size(), 0x33), back(datagram.size() + 1);
+    std::vector<BYTE> datagram(CHANNEL_HEAD_SIZE + relay.size(), 0x33), back(datagram.size() + 1);
 
     std::vector<double> real, bare;
     plaza::Message reply;
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
         auto t0 = Clock::now();
-        link.Send(1, 2, relay.data(), relay.size());
+        link.Send(IPC_MAIN_SOCKET, IPC_SUB_SOCKET_RECV, relay.data(), relay.size());
         do win::PumpWaitables(100);
         while (link.Receive(&reply, 0) != plaza::PlazaLink::Recv::kMessage);
         auto t1 = Clock::now();

@@ -3,14 +3,9 @@
 // starts it with its command line and a sink that prints every event as one
 // line, and pumps the plaza channel from its main loop.
 //
-// Its own game messages (main 100), so that a plaza script can drive it:
-//   100/900  leave: the exit flow, run from inside the dispatch
-//   100/901  BYTE: set the own look-on option (AllowUserLookon(0, ...))
-//   100/902  DWORD target, text: send a chat line
-//   100/903  WORD main, WORD sub, data: send that plaza message
-//   100/904  data: send it as the ready message
-//   100/other  echoed back unchanged
-// It sends the heartbeat 100/301 once a second and ends when the link closes.
+// Its own game messages (main 100, listed below) let a plaza script drive it;
+// any other game message is echoed back unchanged. It sends the heartbeat
+// 100/301 once a second and ends when the link closes.
 
 #include <chrono>
 #include <cstdio>
@@ -18,6 +13,7 @@
 #include <string>
 
 #include "common/GameProtocol.h"
+#include "common/PlazaProtocol.h"
 #include "frame/IClientKernel.h"
 #include "frame/IClientKernelSink.h"
 #include "win/CodePage.h"
@@ -25,6 +21,12 @@
 #include "win/Window.h"
 
 namespace {
+
+constexpr WORD SUB_C_LEAVE = 900;         // the exit flow, run from inside the dispatch
+constexpr WORD SUB_C_LOOKON_OPTION = 901; // BYTE: the own look-on option (AllowUserLookon(0, ...))
+constexpr WORD SUB_C_CHAT = 902;          // DWORD target, text: send a chat line
+constexpr WORD SUB_C_PLAZA_MESSAGE = 903; // WORD main, WORD sub, data: send that plaza message
+constexpr WORD SUB_C_READY = 904;         // data: send it as the ready message
 
 void Say(const std::string& line) {
     std::fputs(line.c_str(), stdout);
@@ -107,18 +109,19 @@ public:
         const BYTE* p = static_cast<const BYTE*>(pData);
         IClientKernel* kernel = m_KernelHelper.GetInterface();
         if (Command.wMainCmdID == MDM_GF_FRAME) return Command.wSubCmdID == SUB_GF_HEARTBEAT_ANSWER;
-        if (Command.wMainCmdID == 200) return Command.wSubCmdID >= 100 && Command.wSubCmdID <= 102;
+        if (Command.wMainCmdID == MDM_GF_PASSIVE)
+            return Command.wSubCmdID >= SUB_GF_PASSIVE_FIRST && Command.wSubCmdID <= SUB_GF_PASSIVE_LAST;
         if (Command.wMainCmdID != MDM_GF_GAME || kernel == nullptr) return false;
         switch (Command.wSubCmdID) {
-        case 900:
+        case SUB_C_LEAVE:
             Say("console: leaving");
             Leave();
             return true;
-        case 901:
+        case SUB_C_LOOKON_OPTION:
             if (wDataSize < 1) return false;
             kernel->AllowUserLookon(0, p[0] != 0);
             return true;
-        case 902: {
+        case SUB_C_CHAT: {
             if (wDataSize < 4) return false;
             DWORD target;
             std::memcpy(&target, p, 4);
@@ -128,7 +131,7 @@ public:
             Say(std::string("console: chat ") + (sent ? "sent" : "not sent"));
             return true;
         }
-        case 903: {
+        case SUB_C_PLAZA_MESSAGE: {
             if (wDataSize < 4) return false;
             WORD main, sub;
             std::memcpy(&main, p, 2);
@@ -139,7 +142,7 @@ public:
                 kernel->SendProcessData(main, sub, const_cast<BYTE*>(p + 4), static_cast<WORD>(wDataSize - 4));
             return true;
         }
-        case 904:
+        case SUB_C_READY:
             kernel->SendUserReady(const_cast<void*>(pData), wDataSize);
             return true;
         default:
@@ -217,12 +220,11 @@ public:
     }
     void OnEventSetHeadImage(WORD wSubCmdID, const void* pData, WORD wDataSize) override {
         std::string line = "event OnEventSetHeadImage sub=" + std::to_string(wSubCmdID) + " size=" + std::to_string(wDataSize);
-        if (wSubCmdID == 2 && wDataSize >= 8) {
-            DWORD v1, v2;
-            std::memcpy(&v1, pData, 4);
-            std::memcpy(&v2, static_cast<const BYTE*>(pData) + 4, 4);
-            line += " value1=" + std::to_string(v1) + " value2=" + std::to_string(v2) +
-                    " text=" + Shown(static_cast<const char*>(pData) + 8);
+        if (wSubCmdID == IPC_SUB_HEAD_RESULT && wDataSize >= HEAD_IMAGE_RESULT_HEAD) {
+            tagHeadImageResult result;
+            std::memcpy(&result, pData, HEAD_IMAGE_RESULT_HEAD);
+            line += " value1=" + std::to_string(result.dwValue1) + " value2=" + std::to_string(result.dwValue2) +
+                    " text=" + Shown(static_cast<const char*>(pData) + HEAD_IMAGE_RESULT_HEAD);
         }
         Say(line);
     }

@@ -1,6 +1,7 @@
-// A small windowed game on the frame: it opens the window, connects to the
-// plaza, shows the users at their view seats, passes the chat panel's
-// expressions and quick phrases through its own game messages, and writes
+// A small windowed game on the frame, to copy from and to run the end-to-end tests on.
+//
+// It opens the window, connects to the plaza, shows the users at their view seats, passes
+// the chat panel's expressions and quick phrases through its own game messages, and writes
 // every hook the frame calls to standard output as one "hook ..." line (UTF-8).
 #pragma once
 

@@ -1,8 +1,9 @@
-#pragma once
 // The channel service of libChannelModuleD.so: one SOCK_SEQPACKET link to the
-// plaza, found by the plaza's peer id (channel/ChannelWire.h). Plaza messages
-// are read when the main loop pumps the waitable registry and handed to the
-// sink one at a time, in arrival order, never re-entrantly.
+// plaza, found by the plaza's peer id (channel/ChannelWire.h).
+//
+// Plaza messages are read when the main loop pumps the waitable registry and
+// handed to the sink one at a time, in arrival order, never re-entrantly.
+#pragma once
 
 #include <vector>
 

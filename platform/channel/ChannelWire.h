@@ -1,7 +1,7 @@
-#pragma once
-// The plaza link's transport, shared by the channel module and the plaza
-// stand-in: where the plaza's socket lives and how one channel message is
-// framed in one SOCK_SEQPACKET datagram.
+// The plaza link's transport, shared by the channel module and the plaza stand-in.
+//
+// Where the plaza's socket lives and how one channel message is framed in one
+// SOCK_SEQPACKET datagram:
 //
 //   offset 0  DWORD  the channel's own word: 0 for a channel message,
 //                    kOwnFarewell for the client's farewell (never delivered)
@@ -11,6 +11,7 @@
 //
 // A datagram shorter than the head, longer than head + 65535 bytes or with an
 // unknown own word is malformed: the receiver drops and counts it.
+#pragma once
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,3 @@
-#pragma once
-
 // Stand-in for the common service module: it turns an enciphered ".zem" list
 // file into the XML text it holds, and (for the resource tools) makes one.
 //
@@ -17,6 +15,7 @@
 // one step. There is no key: the lists are public catalogues that every
 // client shows, and the cipher only keeps them from being edited by hand
 // (the hash refuses a tampered or cut file). It gives no secrecy.
+#pragma once
 
 #include <string>
 

@@ -1,6 +1,8 @@
-// The engine's action bases. An action is run on a node through CCNode::runAction:
-// the action manager calls startWithTarget at once, then once every tick step(dt),
-// then isDone, and when done stop and releases it.
+// The engine's action bases.
+//
+// An action is run on a node through CCNode::runAction: the action manager calls
+// startWithTarget at once, then once every tick step(dt), then isDone, and when
+// done stop and releases it.
 #pragma once
 
 #include "engine/CCGeometry.h"

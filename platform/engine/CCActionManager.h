@@ -1,8 +1,9 @@
-// Runs actions on their nodes. Each tick, for every action in order of running:
-// step(dt), then isDone, and when done stop and release. Removing an action, its node
-// or all of the node's actions during a step is safe; an action added during a tick
-// gets its first step on the next one. Removal (stop-all, clean-up) drops actions
-// without calling their stop.
+// Runs actions on their nodes.
+//
+// Each tick, for every action in order of running: step(dt), then isDone, and when
+// done stop and release. Removing an action, its node or all of the node's actions
+// during a step is safe; an action added during a tick gets its first step on the
+// next one. Removal (stop-all, clean-up) drops actions without calling their stop.
 #pragma once
 
 #include "engine/CCObject.h"

@@ -1,7 +1,9 @@
-// Draws its children only inside its stencil. The stencil is any node; what counts
-// is its bounding rectangle in window coordinates (a draw node's shapes, else its
-// content size), so rectangular stencils clip exactly. Clips nest: a clipping node
-// inside another draws in the intersection of both. The stencil itself is not drawn.
+// Draws its children only inside its stencil.
+//
+// The stencil is any node; what counts is its bounding rectangle in window
+// coordinates (a draw node's shapes, else its content size), so rectangular stencils
+// clip exactly. Clips nest: a clipping node inside another draws in the intersection
+// of both. The stencil itself is not drawn.
 #pragma once
 
 #include "engine/CCNode.h"

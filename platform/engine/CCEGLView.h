@@ -1,7 +1,8 @@
 // The engine's window: frame size in pixels, the design resolution laid over it with
-// exact fit, the title, style, position, fade, cursor and mouse input. The window
-// itself (SDL) opens on the first setFrameSize; without a display (or before that)
-// the view keeps its state and draws nothing.
+// exact fit, the title, style, position, fade, cursor and mouse input.
+//
+// The window itself (SDL) opens on the first setFrameSize; without a display (or
+// before that) the view keeps its state and draws nothing.
 //
 // Mouse input becomes one touch in design points: frame pixels are scaled by design /
 // frame and y is flipped. Moving without a button held makes no touch.

@@ -1,7 +1,8 @@
 // A label drawn from a bitmap font: an AngelCode text descriptor (".fnt") and the
-// page images it names, looked up beside it. Each character is a sprite child cut
-// from its page. Text is UTF-8; characters the font lacks are skipped. The default
-// anchor is the centre.
+// page images it names, looked up beside it.
+//
+// Each character is a sprite child cut from its page. Text is UTF-8; characters
+// the font lacks are skipped. The default anchor is the centre.
 #pragma once
 
 #include "engine/CCNode.h"

@@ -1,7 +1,9 @@
 // A label of TrueType text: a sprite whose texture is the text drawn in white,
-// tinted by the sprite's colour. Text is UTF-8. Font names are looked up through
-// fontconfig; a name the system lacks falls back to a face that draws Chinese, so a
-// label never refuses a font name. The default anchor is the centre.
+// tinted by the sprite's colour.
+//
+// Text is UTF-8. Font names are looked up through fontconfig; a name the system
+// lacks falls back to a face that draws Chinese, so a label never refuses a font
+// name. The default anchor is the centre.
 #pragma once
 
 #include "engine/CCSprite.h"

@@ -1,6 +1,8 @@
-// Layers and scenes. Both ignore the anchor for position (their node-space origin is
-// their position), take the window's size as content size on init and scale about
-// their centre. A plain layer has no colour or opacity.
+// Layers and scenes.
+//
+// Both ignore the anchor for position (their node-space origin is their position),
+// take the window's size as content size on init and scale about their centre. A
+// plain layer has no colour or opacity.
 #pragma once
 
 #include "engine/CCNode.h"

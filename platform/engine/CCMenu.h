@@ -1,6 +1,8 @@
-// Menus and menu items. A menu is a targeted touch delegate at priority -128 that
-// swallows what it claims. Its node-space origin is its position (it ignores the
-// anchor), so items stand at the menu's position plus their own.
+// Menus and menu items.
+//
+// A menu is a targeted touch delegate at priority -128 that swallows what it
+// claims. Its node-space origin is its position (it ignores the anchor), so items
+// stand at the menu's position plus their own.
 #pragma once
 
 #include "engine/CCLayer.h"

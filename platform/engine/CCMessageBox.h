@@ -1,7 +1,9 @@
-// A message for the user. Text and title are ANSI (GBK) bytes. With a display a modal
-// box is shown and the call returns when it is dismissed; without one (or with the
-// dummy video driver) the text is written in UTF-8 to standard error. A recorder, while
-// installed, keeps every call's raw bytes instead.
+// A message for the user.
+//
+// Text and title are ANSI (GBK) bytes. With a display a modal box is shown and the call
+// returns when it is dismissed; without one (or with the dummy video driver) the text
+// is written in UTF-8 to standard error. A recorder, while installed, keeps every
+// call's raw bytes instead.
 #pragma once
 
 #include <string>

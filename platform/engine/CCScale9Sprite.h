@@ -1,7 +1,8 @@
-// A nine-patch sprite: an image rectangle cut by its cap insets into corners that keep
-// their size, edges stretched along one axis and a centre stretched along both, so the
-// image can take any content size. Children are placed in its content space from the
-// bottom left and do not move when it grows. The default anchor is the centre.
+// A nine-patch sprite: an image cut by its cap insets so that it can take any content size.
+//
+// Its corners keep their size, its edges stretch along one axis and its centre along both.
+// Children are placed in its content space from the bottom left and do not move when it
+// grows. The default anchor is the centre.
 #pragma once
 
 #include "engine/CCNode.h"

@@ -1,10 +1,11 @@
-// The scheduler: one tick per frame. Order within a tick: update targets by priority
-// (the action manager first, at kCCPrioritySystem), equal priorities in order of
-// scheduling; then per-frame selectors (interval 0, for ever, no delay), then the
-// other timers, each in order of scheduling. Targets are not retained:
-// a node unschedules itself on cleanup and destruction. Anything may be scheduled or
-// unscheduled from inside a call-back; what is added during a tick first runs on the
-// next one.
+// The scheduler: one tick per frame.
+//
+// Order within a tick: update targets by priority (the action manager first, at
+// kCCPrioritySystem), equal priorities in order of scheduling; then per-frame
+// selectors (interval 0, for ever, no delay), then the other timers, each in order
+// of scheduling. Targets are not retained: a node unschedules itself on cleanup and
+// destruction. Anything may be scheduled or unscheduled from inside a call-back;
+// what is added during a tick first runs on the next one.
 #pragma once
 
 #include "engine/CCObject.h"

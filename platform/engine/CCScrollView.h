@@ -1,6 +1,8 @@
 // A layer that shows a window (its view size) onto a larger container node and
-// scrolls it by dragging. Drawing is clipped to the view. The view's node space has
-// its origin at the bottom left of the view (a layer ignores its anchor).
+// scrolls it by dragging.
+//
+// Drawing is clipped to the view. The view's node space has its origin at the
+// bottom left of the view (a layer ignores its anchor).
 #pragma once
 
 #include "engine/CCLayer.h"

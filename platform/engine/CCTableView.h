@@ -1,6 +1,7 @@
 // A scroll view of rows (or columns) that a data source fills: it asks for the number
-// of cells, each cell's size and, for the cells in view, the cell itself. Cells that
-// scroll out are handed to the delegate and kept for dequeueCell.
+// of cells, each cell's size and, for the cells in view, the cell itself.
+//
+// Cells that scroll out are handed to the delegate and kept for dequeueCell.
 #pragma once
 
 #include "engine/CCScrollView.h"

@@ -1,8 +1,10 @@
-// A one-line text input on a TrueType label. While attached to the input method it
-// takes the typed text (UTF-8) and backspaces, and shows the text being composed in
-// the input method after the typed text (it is not part of the string until
-// committed); while both are empty it shows the placeholder in the placeholder
-// colour. Its content size is that of what it shows.
+// A one-line text input on a TrueType label.
+//
+// While attached to the input method it takes the typed text (UTF-8) and
+// backspaces, and shows the text being composed in the input method after the typed
+// text (it is not part of the string until committed); while both are empty it
+// shows the placeholder in the placeholder colour. Its content size is that of what
+// it shows.
 #pragma once
 
 #include "engine/CCIMEDispatcher.h"

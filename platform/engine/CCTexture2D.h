@@ -1,6 +1,8 @@
 // Textures: pixel data kept in memory as RGBA (row 0 at the top of the image), and
-// the shared cache that loads PNG files. The renderer makes its own copy on first
-// draw and drops it when the texture is freed or changed.
+// the shared cache that loads PNG files.
+//
+// The renderer makes its own copy on first draw and drops it when the texture is
+// freed or changed.
 #pragma once
 
 #include "engine/CCGeometry.h"

@@ -1,10 +1,12 @@
-// Scene transitions: a scene that, pushed or run in place of the running scene, draws
-// the outgoing and the incoming scene animated over its duration, then leaves the
-// incoming scene running in its own place on the director's stack (under a push, the
-// outgoing scene stays beneath it, off stage). The incoming scene is on stage from the
-// first frame of the transition; the outgoing one leaves the stage at its end. The
-// animations set the two scenes' position, scale, rotation and visibility, and put them
-// back when the transition ends.
+// Scene transitions: scenes that animate the change from the running scene to an incoming
+// one over their duration.
+//
+// A transition, pushed or run in place of the running scene, draws the outgoing and the
+// incoming scene, then leaves the incoming scene running in its own place on the director's
+// stack (under a push, the outgoing scene stays beneath it, off stage). The incoming scene is
+// on stage from the first frame of the transition; the outgoing one leaves the stage at its
+// end. The animations set the two scenes' position, scale, rotation and visibility, and put
+// them back when the transition ends.
 #pragma once
 
 #include "engine/CCLayer.h"

@@ -1,8 +1,8 @@
-#pragma once
-
-// Stand-in for the sound library that the sound device is written against:
-// a system, sounds and channels with the calls, result codes and mode values
-// the device relies on, mixed on SDL2_mixer.
+// Stand-in for the sound library that the sound device is written against, mixed on
+// SDL2_mixer.
+//
+// A system, sounds and channels with the calls, result codes and mode values the device
+// relies on.
 //
 // Threads: every call comes from the host's main thread. The mixer runs on
 // SDL's audio thread; what it learns there (a channel reached its end) is
@@ -14,6 +14,7 @@
 // plays return FMOD_ERR_INVALID_HANDLE and change nothing. So that no stale
 // handle can ever reach a newer play, handles are not recycled: each play
 // keeps about a hundred bytes until the system is released.
+#pragma once
 
 #include <memory>
 

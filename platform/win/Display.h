@@ -1,6 +1,8 @@
-// The display's colour depth. Linux desktops do not switch depth on request, so the
-// calls go through a replaceable back end: the default reports 32 bits per pixel and
-// refuses changes; tests install a fake display.
+// The display's colour depth.
+//
+// Linux desktops do not switch depth on request, so the calls go through a
+// replaceable back end: the default reports 32 bits per pixel and refuses changes;
+// tests install a fake display.
 #pragma once
 
 #include "win/WinTypes.h"

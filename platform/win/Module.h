@@ -1,7 +1,9 @@
-// Module loading on dlopen. A Windows module name "Name.dll" (any case of ".dll")
-// becomes "libName.so"; other names are used as they are. A name without a '/' is
-// looked up beside the running executable first, then beside this stand-in library,
-// then on the loader's own search path. A name with a '/' is loaded from that path only.
+// Module loading on dlopen.
+//
+// A Windows module name "Name.dll" (any case of ".dll") becomes "libName.so"; other
+// names are used as they are. A name without a '/' is looked up beside the running
+// executable first, then beside this stand-in library, then on the loader's own search
+// path. A name with a '/' is loaded from that path only.
 #pragma once
 
 #include <string>

@@ -1,9 +1,10 @@
-// The application profile: an INI file under the user's configuration folder,
-// $XDG_CONFIG_HOME/tavrel/<program>.ini (else ~/.config/tavrel/<program>.ini), where
-// <program> is the running executable's file name. Every write rewrites the file through
-// a temporary file and a rename, so a crash never leaves it half-written.
-// Sections and keys match without regard to ASCII case, as on Windows; values are bytes
-// (ANSI text) kept as they are.
+// The application profile: an INI file under the user's configuration folder.
+//
+// The file is $XDG_CONFIG_HOME/tavrel/<program>.ini (else ~/.config/tavrel/<program>.ini),
+// where <program> is the running executable's file name. Every write rewrites the file
+// through a temporary file and a rename, so a crash never leaves it half-written. Sections
+// and keys match without regard to ASCII case, as on Windows; values are bytes (ANSI text)
+// kept as they are.
 #pragma once
 
 #include <string>

@@ -1,7 +1,9 @@
 // Main-thread delivery of ready descriptors: the counterpart of a window's message
-// queue. Owners register a descriptor and a call-back; the main loop pumps.
-// Call only from the thread that pumps. A running call-back is kept alive until it
-// returns, so its owner must not unload the module that holds its code from inside it.
+// queue.
+//
+// Owners register a descriptor and a call-back; the main loop pumps. Call only from
+// the thread that pumps. A running call-back is kept alive until it returns, so its
+// owner must not unload the module that holds its code from inside it.
 #pragma once
 
 #include <functional>

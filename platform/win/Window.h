@@ -1,6 +1,8 @@
-// Window ids. Child windows here are invisible objects that handle no messages; all
-// that matters is a process-unique, nonzero 32-bit id and whether it is still alive.
-// The frame's main window (the engine view) is registered by its own id when it has one.
+// Window ids.
+//
+// Child windows here are invisible objects that handle no messages; all that matters is
+// a process-unique, nonzero 32-bit id and whether it is still alive. The frame's main
+// window (the engine view) is registered by its own id when it has one.
 #pragma once
 
 #include "win/WinTypes.h"

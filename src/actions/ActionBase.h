@@ -1,3 +1,4 @@
+// The bases every action of the library derives from.
 #pragma once
 
 #include "engine/CCAction.h"

@@ -1,6 +1,6 @@
+// Every action of the library in one include.
 #pragma once
 
-// Every action of the library in one include.
 #include "actions/ActionBase.h"
 #include "actions/Animation.h"
 #include "actions/Blink.h"

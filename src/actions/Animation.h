@@ -1,3 +1,4 @@
+// Animations cut from sprite sheets or built from frames, and the action that plays them.
 #pragma once
 
 #include <string>

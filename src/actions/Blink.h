@@ -1,3 +1,4 @@
+// The blink action: a node hidden and shown in turns for a duration.
 #pragma once
 
 #include "actions/ActionBase.h"

@@ -1,3 +1,4 @@
+// The call-back actions: a member function or a script handler run as an action.
 #pragma once
 
 #include "actions/ActionBase.h"

@@ -1,3 +1,4 @@
+// The byte rule the fades and tints share when they turn a float into a colour byte.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The copy helper every action's copyWithZone goes through.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// Actions about time and target: a pause, an action run backwards, an action run on another node.
 #pragma once
 
 #include "actions/ActionBase.h"

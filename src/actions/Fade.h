@@ -1,3 +1,4 @@
+// The fade actions: a node's opacity changed over a duration.
 #pragma once
 
 #include "actions/ActionBase.h"

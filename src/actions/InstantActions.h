@@ -1,3 +1,4 @@
+// The instant actions: visibility, removal, flips and position, each set in one step.
 #pragma once
 
 #include "actions/ActionBase.h"

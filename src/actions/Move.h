@@ -1,3 +1,4 @@
+// The move actions, by an offset or to a point, which add up on one node.
 #pragma once
 
 #include "actions/ActionBase.h"

@@ -1,3 +1,4 @@
+// The one rule by which moves running at the same time on a node add up.
 #pragma once
 
 #include "engine/CCNode.h"

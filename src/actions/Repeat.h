@@ -1,3 +1,4 @@
+// The repeat actions: another action run a number of times or for ever.
 #pragma once
 
 #include "actions/ActionBase.h"

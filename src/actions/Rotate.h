@@ -1,3 +1,4 @@
+// The rotate and skew actions, by an amount or to a value.
 #pragma once
 
 #include "actions/ActionBase.h"

@@ -1,3 +1,4 @@
+// The scale actions, by a factor or to a value.
 #pragma once
 
 #include "actions/ActionBase.h"

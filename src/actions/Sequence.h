@@ -1,3 +1,4 @@
+// The containers: actions run one after another (sequence) or together (spawn).
 #pragma once
 
 #include <cstdarg>

@@ -1,3 +1,4 @@
+// The sine-eased move actions, by an offset or to a point.
 #pragma once
 
 #include "actions/ActionBase.h"

@@ -1,3 +1,4 @@
+// The tint actions: a node's colour changed over a duration.
 #pragma once
 
 #include "actions/ActionBase.h"

@@ -42,6 +42,8 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the wire records assum
 
 // Main 200: subs 100 to 102 accepted and dropped.
 #define MDM_GF_PASSIVE 200
+#define SUB_GF_PASSIVE_FIRST 100
+#define SUB_GF_PASSIVE_LAST 102
 
 // System message type bits.
 #define SMT_SHOW_LIST 0x0002

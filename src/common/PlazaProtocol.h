@@ -1,6 +1,8 @@
 // The channel between the client and the plaza: commands and the plaza's own message
-// layouts. All integers little-endian, texts GBK and zero-terminated in their fields.
-// Bytes marked "not read" are part of the layout; senders put zero there.
+// layouts.
+//
+// All integers little-endian, texts GBK and zero-terminated in their fields. Bytes
+// marked "not read" are part of the layout; senders put zero there.
 #pragma once
 
 #include <cstddef>

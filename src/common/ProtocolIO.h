@@ -1,6 +1,8 @@
-// Reading and writing the channel's messages with their bounds. The client kernel reads
-// with them; the writers build the messages a plaza or a server would send. Every reader
-// checks the size it is given before it touches a byte and never reads past it.
+// Reading and writing the channel's messages with their bounds.
+//
+// The client kernel reads with them; the writers build the messages a plaza or a server
+// would send. Every reader checks the size it is given before it touches a byte and
+// never reads past it.
 #pragma once
 
 #include <cstddef>

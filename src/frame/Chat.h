@@ -1,9 +1,11 @@
-// The in-game chat panel that a game puts on its table: a launcher button near
-// the bottom-left corner that pops up a panel with three tabs (expressions,
-// quick phrases, history), and above it the seat effects. The frame reaches the
-// panel through getInstance when a player's expression or phrase arrives.
-// Every expression and phrase shown, and every choice of the history tab, is
-// reported to the plaza as a usage record (57, 58, 59).
+// The in-game chat panel that a game puts on its table: its launcher, its three
+// tabs and the seat effects.
+//
+// A launcher button near the bottom-left corner pops up a panel with three tabs
+// (expressions, quick phrases, history), and above it the seat effects. The frame
+// reaches the panel through getInstance when a player's expression or phrase
+// arrives. Every expression and phrase shown, and every choice of the history tab,
+// is reported to the plaza as a usage record (57, 58, 59).
 #pragma once
 
 #include "engine/Engine.h"

@@ -1,5 +1,7 @@
-// The seat effects of the chat panel: at each of 20 view seats an expression
-// played from its sprite sheet and a speech bubble that pops up with a phrase,
+// The seat effects of the chat panel: an expression and a speech bubble at each
+// of 20 view seats.
+//
+// The expression plays from its sprite sheet; the bubble pops up with a phrase,
 // stays three seconds and hides. Seats outside 0 to 19 are ignored.
 #pragma once
 

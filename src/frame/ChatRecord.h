@@ -1,7 +1,8 @@
-// The chat panel's history tab: a table of the quick phrases said at the table,
-// oldest at the bottom, one "name:text" row each with the name and colon drawn
-// over it in a second colour. The history keeps the text pointers it is given
-// and frees none of them, so they must outlive it.
+// The chat panel's history tab: a table of the quick phrases said at the table.
+//
+// The oldest is at the bottom, one "name:text" row each with the name and colon
+// drawn over it in a second colour. The history keeps the text pointers it is
+// given and frees none of them, so they must outlive it.
 #pragma once
 
 #include <map>

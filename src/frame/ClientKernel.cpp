@@ -25,6 +25,40 @@ T ReadAt(const void* data, std::size_t offset) {
     return value;
 }
 
+// The record a user message opens with; a shorter message is refused, and
+// asserted on in debug builds.
+template <class T>
+bool ReadUserMessage(const void* data, WORD size, T& out) {
+    if (size < sizeof(T)) {
+        ASSERT(FALSE);
+        return false;
+    }
+    out = ReadAt<T>(data, 0);
+    return true;
+}
+
+// As above, then apply(record, user) for the user the record names; a user
+// the kernel does not hold leaves the message taken and nothing changed.
+template <class T, class Apply>
+bool ApplyUserMessage(CClientKernel& kernel, const void* data, WORD size, Apply apply) {
+    T Message;
+    if (!ReadUserMessage(data, size, Message)) return false;
+    if (tagUserData* pUserData = kernel.SearchUserItem(Message.dwUserID)) apply(Message, *pUserData);
+    return true;
+}
+
+// The view of the shared block and its handle, whichever are held.
+void CloseShareMemory(HANDLE& hShareMemory, void*& pShareMemory) {
+    if (pShareMemory != nullptr) {
+        win::UnmapViewOfFile(pShareMemory);
+        pShareMemory = nullptr;
+    }
+    if (hShareMemory != nullptr) {
+        win::CloseHandle(hShareMemory);
+        hShareMemory = nullptr;
+    }
+}
+
 }  // namespace
 
 CClientKernel::CClientKernel()
@@ -123,14 +157,7 @@ bool CClientKernel::InitClientKernel(LPCTSTR lpszComLine, IUnknownEx* pIUnknownE
     if (strBlockName.IsEmpty()) return true;
 
     // A second start maps afresh instead of leaking the first block.
-    if (m_pShareMemory != nullptr) {
-        win::UnmapViewOfFile(m_pShareMemory);
-        m_pShareMemory = nullptr;
-    }
-    if (m_hShareMemory != nullptr) {
-        win::CloseHandle(m_hShareMemory);
-        m_hShareMemory = nullptr;
-    }
+    CloseShareMemory(m_hShareMemory, m_pShareMemory);
     m_hShareMemory = win::OpenFileMapping(FILE_MAP_ALL_ACCESS, FALSE, strBlockName);
     if (m_hShareMemory == nullptr) {
         TRACE("CClientKernel: cannot open the shared block %s (error %u)\n", strBlockName.GetString(),
@@ -162,14 +189,7 @@ bool CClientKernel::InitClientKernel(LPCTSTR lpszComLine, IUnknownEx* pIUnknownE
 bool CClientKernel::CloseClientKernel() {
     m_pIClientKernelSink = nullptr;
     if (IsWindow()) DestroyWindow();
-    if (m_pShareMemory != nullptr) {
-        win::UnmapViewOfFile(m_pShareMemory);
-        m_pShareMemory = nullptr;
-    }
-    if (m_hShareMemory != nullptr) {
-        win::CloseHandle(m_hShareMemory);
-        m_hShareMemory = nullptr;
-    }
+    CloseShareMemory(m_hShareMemory, m_pShareMemory);
     if (IChannelService* pIChannelService = GetChannelService()) pIChannelService->CloseChannel(true, false);
     return true;
 }
@@ -346,22 +366,18 @@ bool CClientKernel::OnSocketMainConfig(const tagChannelHead* pHead, const void* 
 bool CClientKernel::OnSocketMainUser(const tagChannelHead* pHead, const void* pData, WORD wDataSize, HWND) {
     switch (pHead->wSubCmdID) {
     case IPC_SUB_USER_COME: {
-        if (wDataSize < sizeof(tagUserEnterHead)) {
+        tagUserData UserData;
+        if (!proto::ReadUserEnter(pData, wDataSize, UserData)) {
             ASSERT(FALSE);
             return false;
         }
-        tagUserData UserData;
-        proto::ReadUserEnter(pData, wDataSize, UserData);
         // The entry is taken whatever the activation gives.
         ActiveUserItem(&UserData);
         return true;
     }
     case IPC_SUB_USER_STATUS: {
-        if (wDataSize < sizeof(tagUserStatusMessage)) {
-            ASSERT(FALSE);
-            return false;
-        }
-        const auto Status = ReadAt<tagUserStatusMessage>(pData, 0);
+        tagUserStatusMessage Status;
+        if (!ReadUserMessage(pData, wDataSize, Status)) return false;
         if (Status.cbUserStatus < US_SIT) {
             if (Status.dwUserID == m_dwUserID)
                 ResetUserItems();
@@ -372,24 +388,18 @@ bool CClientKernel::OnSocketMainUser(const tagChannelHead* pHead, const void* pD
         }
         return true;
     }
-    case IPC_SUB_USER_SCORE: {
-        if (wDataSize < sizeof(tagUserScoreMessage)) {
-            ASSERT(FALSE);
-            return false;
-        }
-        const auto Score = ReadAt<tagUserScoreMessage>(pData, 0);
-        tagUserData* pUserData = SearchUserItem(Score.dwUserID);
-        if (pUserData == nullptr) return true;
-        pUserData->dwScore1 = Score.dwScore1;
-        pUserData->dwScore2 = Score.dwScore2;
-        pUserData->dwScore9 = Score.dwScore9;
-        pUserData->dwScore10 = Score.dwScore10;
-        pUserData->dwScore11 = Score.dwScore11;
-        pUserData->dwScore12 = Score.dwScore12;
-        pUserData->dwScore13 = Score.dwScore13;
-        UpdateUserScore(Score.dwUserID, static_cast<const BYTE*>(pData) + USER_SCORE_BLOCK_OFFSET);
-        return true;
-    }
+    case IPC_SUB_USER_SCORE:
+        return ApplyUserMessage<tagUserScoreMessage>(
+            *this, pData, wDataSize, [&](const tagUserScoreMessage& Score, tagUserData& UserData) {
+                UserData.dwScore1 = Score.dwScore1;
+                UserData.dwScore2 = Score.dwScore2;
+                UserData.dwScore9 = Score.dwScore9;
+                UserData.dwScore10 = Score.dwScore10;
+                UserData.dwScore11 = Score.dwScore11;
+                UserData.dwScore12 = Score.dwScore12;
+                UserData.dwScore13 = Score.dwScore13;
+                UpdateUserScore(Score.dwUserID, static_cast<const BYTE*>(pData) + USER_SCORE_BLOCK_OFFSET);
+            });
     case IPC_SUB_GAME_START:
     case IPC_SUB_GAME_FINISH: {
         const BYTE cbStatus = pHead->wSubCmdID == IPC_SUB_GAME_START ? US_PLAY : US_SIT;
@@ -403,27 +413,19 @@ bool CClientKernel::OnSocketMainUser(const tagChannelHead* pHead, const void* pD
         return true;
     }
     case IPC_SUB_USER_OWN_VALUE: {
-        if (wDataSize < sizeof(tagUserOwnValueMessage)) {
-            ASSERT(FALSE);
-            return false;
-        }
+        tagUserOwnValueMessage OwnValue;
+        if (!ReadUserMessage(pData, wDataSize, OwnValue)) return false;
         tagUserData* pUserData = SearchUserItem(m_dwUserID);
-        if (pUserData != nullptr) pUserData->dwOwnValue = ReadAt<DWORD>(pData, 0);
+        if (pUserData != nullptr) pUserData->dwOwnValue = OwnValue.dwOwnValue;
         return true;
     }
-    case IPC_SUB_USER_ATTRIBUTE: {
-        if (wDataSize < sizeof(tagUserAttributeMessage)) {
-            ASSERT(FALSE);
-            return false;
-        }
-        const auto Attribute = ReadAt<tagUserAttributeMessage>(pData, 0);
-        tagUserData* pUserData = SearchUserItem(Attribute.dwUserID);
-        if (pUserData == nullptr) return true;
-        pUserData->cbAttribute = Attribute.cbAttribute;
-        if (m_pIClientKernelSink != nullptr)
-            m_pIClientKernelSink->OnEventUserAttribute(pUserData, pUserData->wChairID, false);
-        return true;
-    }
+    case IPC_SUB_USER_ATTRIBUTE:
+        return ApplyUserMessage<tagUserAttributeMessage>(
+            *this, pData, wDataSize, [&](const tagUserAttributeMessage& Attribute, tagUserData& UserData) {
+                UserData.cbAttribute = Attribute.cbAttribute;
+                if (m_pIClientKernelSink != nullptr)
+                    m_pIClientKernelSink->OnEventUserAttribute(&UserData, UserData.wChairID, false);
+            });
     case IPC_SUB_USER_GOODS: {
         const WORD wCount = static_cast<WORD>(wDataSize / sizeof(tagGoodsValue));
         for (WORD i = 0; i < wCount; ++i) {

@@ -1,7 +1,8 @@
-// CClientKernel: the frame's link to the plaza process. It maps the shared block
-// named by "/RoomToken:", connects the channel service, keeps the room record
-// and the table's users current from the plaza's messages and reports every
-// change to its sink; the frame sends through it.
+// CClientKernel: the frame's link to the plaza process.
+//
+// It maps the shared block named by "/RoomToken:", connects the channel service,
+// keeps the room record and the table's users current from the plaza's messages
+// and reports every change to its sink; the frame sends through it.
 #pragma once
 
 #include <map>
@@ -30,6 +31,15 @@ public:
     // IUnknownEx (both faces)
     bool IsValid() override;
     // Inside the kernel's own dispatch the delete waits until the dispatch has returned.
+    //
+    // Four releases wait for a delivery to leave the stack, each for its own.
+    // A plaza message runs, outermost first: the channel service's delivery,
+    // this dispatch, a sink hook (CClientKernelSink::IsDispatching), the game.
+    // The director's exit, asked inside a sink hook, puts the whole release off
+    // to its next tick (or the end of runApp), when none of them is running. A release that reaches
+    // the kernel inside its dispatch some other way (a game on the kernel
+    // alone) deletes it as the dispatch returns; that delete releases the
+    // channel service, whose own delete then waits until its delivery returns.
     void Release() override;
     void* QueryInterface(const IID& riid, DWORD dwQueryVer) override;
 

@@ -1,5 +1,6 @@
 #include "frame/ClientKernelSink.h"
 
+#include "common/GameProtocol.h"
 #include "frame/GameFrameDlg.h"
 #include "frame/GlobalBoard.h"
 #include "frame/NetWork.h"
@@ -17,12 +18,6 @@ struct DispatchGuard
     DispatchGuard(const DispatchGuard&) = delete;
     DispatchGuard& operator=(const DispatchGuard&) = delete;
 };
-
-IClientKernel* frameKernel()
-{
-    CNetWork* pNetWork = CNetWork::GetInstance();
-    return pNetWork != nullptr ? pNetWork->m_ClientKernelHelper.GetInterface() : nullptr;
-}
 
 // Seats every player the kernel holds at its view seat. Players who entered
 // before the local user had none: the view seats turn on the local user's chair.
@@ -93,9 +88,9 @@ bool CClientKernelSink::OnEventSocket(const tagSocketCommand& Command, const voi
     DispatchGuard guard;
     switch (Command.wMainCmdID)
     {
-    case 100: return m_pGameFrameDlg->OnGameMessage(Command.wSubCmdID, pData, wDataSize);
-    case 101: return m_pGameFrameDlg->OnFrameMessage(Command.wSubCmdID, pData, wDataSize);
-    case 200: return Command.wSubCmdID >= 100 && Command.wSubCmdID <= 102;
+    case MDM_GF_GAME: return m_pGameFrameDlg->OnGameMessage(Command.wSubCmdID, pData, wDataSize);
+    case MDM_GF_FRAME: return m_pGameFrameDlg->OnFrameMessage(Command.wSubCmdID, pData, wDataSize);
+    case MDM_GF_PASSIVE: return Command.wSubCmdID >= SUB_GF_PASSIVE_FIRST && Command.wSubCmdID <= SUB_GF_PASSIVE_LAST;
     default: return false;
     }
 }
@@ -145,7 +140,7 @@ bool CClientKernelSink::OnUserChatMessage(tagUserData* pSendUserData, tagUserDat
     ZEMGlobalBoard* pBoard = ZEMGlobalBoard::getInstance();
     if (pBoard == nullptr)
         return true;
-    IClientKernel* pKernel = frameKernel();
+    IClientKernel* pKernel = CNetWork::CurrentKernel();
     const tagServerAttribute* pAttribute = pKernel != nullptr ? pKernel->GetServerAttribute() : nullptr;
     ccColor3B colour;
     ChatColour(crColor, colour.r, colour.g, colour.b);
@@ -167,7 +162,7 @@ void CClientKernelSink::OnEventUserEnter(tagUserData* pUserData, WORD wChairID, 
     DispatchGuard guard;
     if (!bLookonUser)
         m_pGameFrameDlg->SetUserInfo(m_pGameFrameDlg->SwitchViewChairID(wChairID), pUserData);
-    IClientKernel* pKernel = frameKernel();
+    IClientKernel* pKernel = CNetWork::CurrentKernel();
     if (pKernel != nullptr && pUserData != nullptr && pUserData == pKernel->GetMeUserData())
     {
         m_pGameFrameDlg->m_bLookonUser = bLookonUser;

@@ -1,5 +1,6 @@
-// The frame's kernel sink: forwards the kernel's events to the frame dialog,
-// keeps the dialog's seat table in step with users entering and leaving, and
+// The frame's kernel sink: forwards the kernel's events to the frame dialog.
+//
+// It keeps the dialog's seat table in step with users entering and leaving, and
 // hands chat lines to the chat board.
 #pragma once
 
@@ -22,6 +23,20 @@ public:
     // Left empty: the window stays open.
     virtual void CloseGameFrame(bool bForce) override;
     virtual bool IsEnabled() override;
+    // Main 100 to the dialog's OnGameMessage, 101 to its OnFrameMessage, 200's
+    // subs 100 to 102 taken and dropped; what the sink declines goes on to the
+    // kernel. Frame messages (101) from the server, and who takes them:
+    //   sub  message                taken by
+    //   3    look-on control        kernel (acted on in look-on mode)
+    //   32   join request(s)        frame dialog: the frame scene's join dialog
+    //   100  game status            kernel
+    //   101  game scene             kernel, then the game's OnGameScene
+    //   200  chat line              kernel, then OnUserChatMessage here
+    //   300  system message         kernel
+    //   302  heartbeat answer       frame dialog: the skin's heartbeat
+    //   753  table-score result(s)  frame dialog
+    // The dialog counts every one of them as an answer to the heartbeat; any
+    // other sub is refused by both, and the kernel then closes the game frame.
     virtual bool OnEventSocket(const tagSocketCommand& Command, const void* pData, WORD wDataSize) override;
     virtual bool OnEventChannel(const tagChannelHead* pHead, const void* pData, WORD wDataSize, HWND hWndSource) override;
     virtual void OnNetInitFinish() override;

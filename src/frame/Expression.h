@@ -1,9 +1,10 @@
 // The chat panel's expression tab: a scrolling grid of the expression list's
-// icons, four a row, the expression of id 4r + c in row r, column c; above it
-// a preview that plays the expression under the mouse cursor, below it the
-// cost line. While the tab is switched on the cursor is polled every frame
-// for the preview, and a press asks the game to send the expression
-// (SendInteraction kind 0) and closes the panel.
+// icons, with a preview above it and the cost line below.
+//
+// Four icons a row, the expression of id 4r + c in row r, column c; the preview
+// plays the expression under the mouse cursor. While the tab is switched on the
+// cursor is polled every frame for the preview, and a press asks the game to
+// send the expression (SendInteraction kind 0) and closes the panel.
 #pragma once
 
 #include <map>

@@ -1,5 +1,6 @@
 // Records of the frame messages that open panels or end the game: the join
 // request (101/32) and its reply (2/32), and the table-score result (101/753).
+//
 // Little-endian, texts in the ANSI code page.
 #pragma once
 

@@ -1,5 +1,6 @@
 #include "frame/FrameSkin.h"
 
+#include "common/GameProtocol.h"
 #include "engine/CCMessageBox.h"
 #include "frame/FrameTools.h"
 #include "frame/GameFrameDlg.h"
@@ -22,12 +23,6 @@ namespace
 const int kTopZ = 2147483647;
 const int kMaxMissedBeats = 6;
 const char* const kDisconnected = "由于网络问题，您已经与服务器断开连接，请重新连接";
-
-IClientKernel* frameKernel()
-{
-    CNetWork* pNetWork = CNetWork::GetInstance();
-    return pNetWork != nullptr ? pNetWork->m_ClientKernelHelper.GetInterface() : nullptr;
-}
 
 // Text in the ANSI code page; engine labels take UTF-8.
 
@@ -72,10 +67,21 @@ bool ZEMFrameSkin::init()
         return false;
     sm_pSharedFrameSkin = this;
 
+    initBorder();
+    initButtons();
+    initTitle();
+    initIcon();
+
+    setTouchEnabled(true);
+    schedule(schedule_selector(ZEMFrameSkin::onHeartBeat), 1.0f, 2147483647u, 10.0f);
+    return true;
+}
+
+void ZEMFrameSkin::initBorder()
+{
     ZEMDirector* pDirector = ZEMDirector::getInstance();
-    const CCPoint screen = pDirector->getScreenSize();
+    const float SH = pDirector->getScreenSize().y;
     const CCPoint client = pDirector->getClientRectSize();
-    const float SH = screen.y;
     const int cw = static_cast<int>(client.x);
     const int ch = static_cast<int>(client.y);
 
@@ -115,6 +121,11 @@ bool ZEMFrameSkin::init()
         m_pSideBottom->setRotation(-90);
         addChild(m_pSideBottom, 2147483644);
     }
+}
+
+void ZEMFrameSkin::initButtons()
+{
+    const float SH = ZEMDirector::getInstance()->getScreenSize().y;
 
     m_pButtonMenu = ZEMButtonManager::create();
     m_pButtonMenu->setAnchorPoint(CCPoint(0, 0));
@@ -149,6 +160,11 @@ bool ZEMFrameSkin::init()
         m_pBtnMute->setVisible(m_bSoundOn);
     if (m_pBtnMusic != nullptr)
         m_pBtnMusic->setVisible(!m_bSoundOn);
+}
+
+void ZEMFrameSkin::initTitle()
+{
+    const float SH = ZEMDirector::getInstance()->getScreenSize().y;
 
     m_pTitle = ZEMFont::create(AnsiToLabelText("ZEM游戏客户端").c_str(), "宋体", 14, CCSize(0, 0), kCCTextAlignmentCenter);
     if (m_pTitle != nullptr)
@@ -158,6 +174,11 @@ bool ZEMFrameSkin::init()
         addChild(m_pTitle, kTopZ);
         updateTitle();
     }
+}
+
+void ZEMFrameSkin::initIcon()
+{
+    const float SH = ZEMDirector::getInstance()->getScreenSize().y;
 
     // The icon belongs to the game and may be missing; the skin goes on without it.
     m_pIcon = ZEMSprite::create();
@@ -168,10 +189,6 @@ bool ZEMFrameSkin::init()
         m_pIcon->setPosition(11, SH - 3);
         addChild(m_pIcon, kTopZ);
     }
-
-    setTouchEnabled(true);
-    schedule(schedule_selector(ZEMFrameSkin::onHeartBeat), 1.0f, 2147483647u, 10.0f);
-    return true;
 }
 
 void ZEMFrameSkin::registerWithTouchDispatcher()
@@ -195,7 +212,7 @@ void ZEMFrameSkin::updateTitle()
 void ZEMFrameSkin::onHeartBeat(float)
 {
     // Without a kernel nothing can answer, so nothing is counted either.
-    if (frameKernel() == nullptr)
+    if (CNetWork::CurrentKernel() == nullptr)
         return;
     if (m_nHeartBeatMiss >= kMaxMissedBeats)
     {
@@ -207,14 +224,14 @@ void ZEMFrameSkin::onHeartBeat(float)
         m_nHeartBeatMiss = 0;
         return;
     }
-    CNetWork::GetInstance()->SendData(301);
+    CNetWork::GetInstance()->SendData(SUB_GF_HEARTBEAT);
     ++m_nHeartBeatMiss;
 }
 
 void ZEMFrameSkin::onTitleClose(CCObject*)
 {
     ZEMDirector* pDirector = ZEMDirector::getInstance();
-    IClientKernel* pKernel = frameKernel();
+    IClientKernel* pKernel = CNetWork::CurrentKernel();
     if (pKernel == nullptr || pKernel->IsUserFree() || pKernel->GetUserData(pKernel->GetMeChairID()) == nullptr)
     {
         pDirector->exitGame();

@@ -1,9 +1,10 @@
-// The window skin: border, title bar with the game's icon and the window's
-// title, and the close, minimise, settings and sound buttons of the borderless
-// engine window. Dragging the title bar moves the window. The skin also runs
-// the connection heartbeat: from the tenth second on it sends one heartbeat a
-// second, and after six in a row without any frame message in return it tells
-// the user that the connection is lost and stops for good.
+// The window skin of the borderless engine window, and the connection heartbeat.
+//
+// Border, title bar with the game's icon and the window's title, and the close,
+// minimise, settings and sound buttons. Dragging the title bar moves the window.
+// The heartbeat: from the tenth second on the skin sends one heartbeat a second,
+// and after six in a row without any frame message in return it tells the user
+// that the connection is lost and stops for good.
 #pragma once
 
 #include "widgets/Layer.h"
@@ -45,6 +46,12 @@ public:
     static ZEMFrameSkin* sm_pSharedFrameSkin;
 
 protected:
+    // The pieces init builds, each going on without a missing image.
+    void initBorder();
+    void initButtons();
+    void initTitle();
+    void initIcon();
+
     bool m_bDragging;
     bool m_bSoundOn;
     int m_nHeartBeatMiss;

@@ -1,6 +1,8 @@
-// The frame tools: the process-wide pointer to the frame dialog, animations
-// cut from sprite sheets, and menu items cut from a four-frame button image
-// (frame 0 normal, 1 selected, 3 disabled; frame 2 is skipped).
+// The frame tools: the process-wide pointer to the frame dialog, and animations
+// and menu items cut from images.
+//
+// Menu items are cut from a four-frame button image (frame 0 normal, 1 selected,
+// 3 disabled; frame 2 is skipped).
 //
 // Handlers: a builder gets a handler but no target. An item's handler is
 // called, when the item is activated, on the node that holds the item's menu

@@ -1,6 +1,8 @@
-// The frame's application object. The game constructs one, opens its window
-// through the director and calls runApp; the base InitApp installs crash
-// reporting into the current directory's errRpt folder.
+// The frame's application object.
+//
+// The game constructs one, opens its window through the director and calls
+// runApp; the base InitApp installs crash reporting into the current
+// directory's errRpt folder.
 #pragma once
 
 #include "engine/Engine.h"

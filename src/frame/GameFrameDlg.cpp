@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "common/GameProtocol.h"
+#include "common/PlazaProtocol.h"
 #include "engine/Engine.h"
 #include "frame/Chat.h"
 #include "frame/ClientKernelSink.h"
@@ -21,24 +23,6 @@ namespace
 {
 // What the room queries give while no kernel is held.
 const tagServerAttribute kNoRoom = {};
-
-void putWord(BYTE* p, WORD v)
-{
-    p[0] = static_cast<BYTE>(v & 0xFF);
-    p[1] = static_cast<BYTE>(v >> 8);
-}
-
-void putDword(BYTE* p, DWORD v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<BYTE>((v >> (8 * i)) & 0xFF);
-}
-
-DWORD getDword(const BYTE* p)
-{
-    return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
-           (static_cast<DWORD>(p[3]) << 24);
-}
 } // namespace
 
 CGameFrameDlg::CGameFrameDlg()
@@ -67,7 +51,7 @@ CGameFrameDlg::~CGameFrameDlg()
 
 IClientKernel* CGameFrameDlg::kernel()
 {
-    return m_pNetWork != nullptr ? m_pNetWork->m_ClientKernelHelper.GetInterface() : nullptr;
+    return CNetWork::CurrentKernel();
 }
 
 void CGameFrameDlg::OnInteraction(BYTE cbType, BYTE cbKind, BYTE cbIndex, DWORD dwChair, DWORD)
@@ -99,9 +83,8 @@ void CGameFrameDlg::OnInteraction(BYTE cbType, BYTE cbKind, BYTE cbIndex, DWORD 
         pChat->showQuickChat(cbIndex, wViewChairID);
 
         const tagServerAttribute* pAttribute = GetServerAttribute();
-        const bool bAnonymous = pAttribute != nullptr && pAttribute->wRoomKind == 1012 && pAttribute->dwRoomMode == 86;
         // A chair without a user record speaks without a name.
-        const char* pszName = bAnonymous ? "匿名玩家" : pUserData != nullptr ? pUserData->szName : "";
+        const char* pszName = CClientKernelSink::ChatSpeaker(pAttribute, pUserData);
         // The history keeps the name for its whole life and frees nothing, so
         // the converted names stay here for the run.
         static std::vector<std::unique_ptr<char[]>> s_SpeakerNames;
@@ -173,8 +156,8 @@ bool CGameFrameDlg::OnFrameMessage(WORD wSubCmdID, const void* pData, WORD wData
         pSkin->resetHeartBeat();
     switch (wSubCmdID)
     {
-    case 32: // join request
-        if (wDataSize % 52 != 0)
+    case SUB_GF_ROOM_AGREE_REQUEST:
+        if (wDataSize % sizeof(tagRoomAgreeRequest) != 0)
         {
             ASSERT(!"join request size is not a multiple of 52");
             return false;
@@ -185,13 +168,13 @@ bool CGameFrameDlg::OnFrameMessage(WORD wSubCmdID, const void* pData, WORD wData
             if (CGameFrameScene* pScene = CGameFrameScene::getInstance())
                 pScene->openRoomAgreet(const_cast<void*>(pData));
         return true;
-    case 302: // heartbeat answer
+    case SUB_GF_HEARTBEAT_ANSWER:
         if (ZEMFrameSkin* pSkin = ZEMFrameSkin::getInstance())
             pSkin->resetHeartBeat();
         return true;
-    case 753: // table-score result
+    case SUB_GF_SET_TABLESCORE_RST:
     {
-        if (wDataSize % 16 != 0)
+        if (wDataSize % sizeof(tagTableScoreResult) != 0)
         {
             ASSERT(!"table-score result size is not a multiple of 16");
             return false;
@@ -229,16 +212,17 @@ void CGameFrameDlg::OnEventUpdateGoods(DWORD, DWORD) {}
 
 void CGameFrameDlg::OnEventSetHeadImage(WORD wSubCmdID, const void* pData, WORD wDataSize)
 {
-    if (wSubCmdID != 2)
+    if (wSubCmdID != IPC_SUB_HEAD_RESULT)
         return;
     // Two DWORDs and a terminated text; anything shorter is not an answer.
-    if (pData == nullptr || wDataSize < 9)
+    if (pData == nullptr || wDataSize <= HEAD_IMAGE_RESULT_HEAD)
         return;
-    const BYTE* p = static_cast<const BYTE*>(pData);
-    const char* pszText = reinterpret_cast<const char*>(p + 8);
-    if (std::memchr(pszText, 0, wDataSize - 8) == nullptr)
+    const char* pszText = static_cast<const char*>(pData) + HEAD_IMAGE_RESULT_HEAD;
+    if (std::memchr(pszText, 0, wDataSize - HEAD_IMAGE_RESULT_HEAD) == nullptr)
         return;
-    SetHeadImageResult(getDword(p), getDword(p + 4), pszText);
+    tagHeadImageResult result;
+    std::memcpy(&result, pData, HEAD_IMAGE_RESULT_HEAD);
+    SetHeadImageResult(result.dwValue1, result.dwValue2, pszText);
 }
 
 bool CGameFrameDlg::initGameFrameNetWork()
@@ -335,9 +319,8 @@ void CGameFrameDlg::RecordPlayerAction(WORD wAction)
     IClientKernel* pKernel = kernel();
     if (pKernel == nullptr)
         return;
-    BYTE data[2];
-    putWord(data, wAction);
-    pKernel->SendProcessData(4, 6, data, sizeof(data));
+    tagRecordAction record {wAction};
+    pKernel->SendProcessData(IPC_MAIN_CONTROL, IPC_SUB_RECORD_ACTION, &record, sizeof(record));
 }
 
 void CGameFrameDlg::JoinInGameTable(WORD wTableID)
@@ -348,16 +331,14 @@ void CGameFrameDlg::JoinInGameTable(WORD wTableID)
     const tagUserData* pMe = pKernel->GetMeUserData();
     if (pMe == nullptr)
         return;
-    BYTE data[4];
-    putWord(data, pMe->wTableID);
-    putWord(data + 2, wTableID);
-    pKernel->SendProcessData(4, 3, data, sizeof(data));
+    tagJoinTableRequest request {pMe->wTableID, wTableID};
+    pKernel->SendProcessData(IPC_MAIN_CONTROL, IPC_SUB_JOIN_TABLE, &request, sizeof(request));
 }
 
 void CGameFrameDlg::BaoMingNextScene()
 {
     if (IClientKernel* pKernel = kernel())
-        pKernel->SendProcessData(4, 5);
+        pKernel->SendProcessData(IPC_MAIN_CONTROL, IPC_SUB_SIGN_UP);
 }
 
 void CGameFrameDlg::SetHeadImageRequest(DWORD dwValue)
@@ -365,7 +346,6 @@ void CGameFrameDlg::SetHeadImageRequest(DWORD dwValue)
     IClientKernel* pKernel = kernel();
     if (pKernel == nullptr)
         return;
-    BYTE data[4];
-    putDword(data, dwValue);
-    pKernel->SendProcessData(6, 1, data, sizeof(data));
+    tagHeadImageRequest request {dwValue};
+    pKernel->SendProcessData(IPC_MAIN_HEAD_IMAGE, IPC_SUB_HEAD_REQUEST, &request, sizeof(request));
 }

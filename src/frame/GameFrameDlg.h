@@ -1,7 +1,8 @@
-// The frame dialog every game derives its main frame from. It owns the kernel
-// sink, starts the network object, maps real chairs to view chairs (the local
-// player always sits at view chair n/2), answers the frame messages the frame
-// handles itself, and sends the plaza requests.
+// The frame dialog every game derives its main frame from.
+//
+// It owns the kernel sink, starts the network object, maps real chairs to
+// view chairs (the local player always sits at view chair n/2), answers the
+// frame messages the frame handles itself, and sends the plaza requests.
 #pragma once
 
 #include "common/UserData.h"

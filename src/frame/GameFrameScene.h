@@ -1,8 +1,9 @@
-// The frame layer that the game adds to its own scene: it carries the frame's
-// shared panels over the table (message box, chat board, settings layer, tips
-// dialog and window skin) and opens a join-request dialog for every join
-// request. The library never makes it; the heartbeat and the join dialog exist
-// only once the game has.
+// The frame layer that the game adds to its own scene, with the frame's shared
+// panels over the table.
+//
+// It carries the message box, chat board, settings layer, tips dialog and window
+// skin, and opens a join-request dialog for every join request. The library never
+// makes it; the heartbeat and the join dialog exist only once the game has.
 #pragma once
 
 #include "widgets/Layer.h"

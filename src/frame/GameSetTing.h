@@ -1,7 +1,9 @@
 // The frame's settings layer: the two sound settings, shown as check marks on
-// a small panel with OK, cancel and close buttons. The settings live in memory
-// only and both start on. The frame scene makes the layer; the skin's settings
-// button opens it and its sound button writes the settings.
+// a small panel with OK, cancel and close buttons.
+//
+// The settings live in memory only and both start on. The frame scene makes
+// the layer; the skin's settings button opens it and its sound button writes
+// the settings.
 #pragma once
 
 #include "widgets/Layer.h"

@@ -1,8 +1,11 @@
-// The table's chat board: chat lines and notices in a small clipped area of
-// rich text, a scroll column beside it (up and down buttons and a draggable
-// thumb), and an input line with an enter button that sends a chat line to the
-// table. Lines appear only as they arrive through addChatText, not when sent.
-// Chat starts switched off; the game switches it on with setChatEnable(true).
+// The table's chat board: chat lines and notices, a scroll column and an input
+// line.
+//
+// The lines show in a small clipped area of rich text, with up and down buttons
+// and a draggable thumb beside it; the input line's enter button sends a chat
+// line to the table. Lines appear only as they arrive through addChatText, not
+// when sent. Chat starts switched off; the game switches it on with
+// setChatEnable(true).
 #pragma once
 
 #include "engine/CCTextFieldTTF.h"

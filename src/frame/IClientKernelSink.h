@@ -1,7 +1,9 @@
 // The client kernel's event sink: how the kernel reports what happens at the
-// table. The kernel asks its owner for it at start, calls it synchronously from
-// its start and its dispatch of plaza messages, and forgets it when it closes.
-// It never owns or releases it.
+// table.
+//
+// The kernel asks its owner for it at start, calls it synchronously from its
+// start and its dispatch of plaza messages, and forgets it when it closes. It
+// never owns or releases it.
 #pragma once
 
 #include "common/PlazaProtocol.h"

@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "common/GameProtocol.h"
 #include "frame/ClientKernelSink.h"
 #include "frame/FrameTools.h"
 #include "frame/GameFrameDlg.h"
@@ -65,7 +66,7 @@ IClientKernel* CNetWork::kernel()
 
 bool CNetWork::SendData(WORD wSubCmdID)
 {
-    return SendData(100, wSubCmdID);
+    return SendData(MDM_GF_GAME, wSubCmdID);
 }
 
 bool CNetWork::SendData(WORD wMainCmdID, WORD wSubCmdID)
@@ -76,7 +77,7 @@ bool CNetWork::SendData(WORD wMainCmdID, WORD wSubCmdID)
 
 bool CNetWork::SendData(WORD wSubCmdID, void* pData, WORD wDataSize)
 {
-    return SendData(100, wSubCmdID, pData, wDataSize);
+    return SendData(MDM_GF_GAME, wSubCmdID, pData, wDataSize);
 }
 
 bool CNetWork::SendData(WORD wMainCmdID, WORD wSubCmdID, void* pData, WORD wDataSize)
@@ -111,6 +112,11 @@ bool CNetWork::SendChatMessage(DWORD dwTargetUserID, const char* pszText, DWORD 
     // The kernel gets its own copy: callers pass label buffers that may change.
     std::string text = pszText != nullptr ? pszText : "";
     return pKernel->SendChatMessage(dwTargetUserID, text.c_str(), dwColor);
+}
+
+IClientKernel* CNetWork::CurrentKernel()
+{
+    return sm_pSharedNetWork != nullptr ? sm_pSharedNetWork->m_ClientKernelHelper.GetInterface() : nullptr;
 }
 
 void* CNetWork::GetClientKernel(const IID& riid, DWORD dwVersion)

@@ -34,6 +34,9 @@ public:
     bool SendChatMessage(DWORD dwTargetUserID, const char* pszText, DWORD dwColor);
     // The kernel's face for riid, or null without a kernel.
     void* GetClientKernel(const IID& riid, DWORD dwVersion);
+    // The kernel the process-wide object holds; null before it is made or
+    // without one. Never makes the object.
+    static IClientKernel* CurrentKernel();
 
     CClientKernelHelper m_ClientKernelHelper;
 

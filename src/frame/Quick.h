@@ -1,6 +1,7 @@
 // The chat panel's quick-phrase tab: a scrolling list of the quick-chat list's
-// phrases, two buttons a row, the phrase of id 2r + c in row r, column c. A
-// press while the tab is switched on asks the game to send the phrase
+// phrases, two buttons a row, the phrase of id 2r + c in row r, column c.
+//
+// A press while the tab is switched on asks the game to send the phrase
 // (SendInteraction kind 1) and closes the panel.
 #pragma once
 

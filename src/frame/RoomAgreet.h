@@ -1,5 +1,6 @@
-// The join-request dialog: asks whether another player may join the table,
-// with agree and refuse buttons and a countdown from 15 on the refuse button.
+// The join-request dialog: asks whether another player may join the table, with
+// agree and refuse buttons and a countdown from 15 on the refuse button.
+//
 // It sends the answer to the game server (2/32) once, then closes; when the
 // countdown runs out it refuses by itself. The frame scene opens one dialog per
 // request; a closed dialog stays behind, empty and hidden.

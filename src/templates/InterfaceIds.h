@@ -1,4 +1,5 @@
 // Identifiers and versions of the frame's interfaces.
+//
 // Plain constexpr (internal linkage), not inline: an inline variable becomes a unique
 // symbol, and a module holding one can never be unloaded.
 #pragma once

@@ -1,5 +1,6 @@
 // CTempldateHelper: loads a module by file name, resolves its creation function by name
 // and creates (and owns) an object for one interface identifier and version.
+//
 // The spelling of the class name is part of the interface.
 #pragma once
 

@@ -1,6 +1,7 @@
 // The toolkit's button: an engine sprite menu item with a fourth image shown while
-// the mouse cursor rests on it. Pictures hold the four states as four equal frames
-// side by side.
+// the mouse cursor rests on it.
+//
+// Pictures hold the four states as four equal frames side by side.
 #pragma once
 
 #include "engine/Engine.h"

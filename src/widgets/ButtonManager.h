@@ -1,6 +1,7 @@
-// The toolkit's button menu: an engine menu that looks at the mouse cursor every
-// frame to give the item under it the hover look, and plays the click sound when
-// one of its items is pressed.
+// The toolkit's button menu: an engine menu with a hover look and a click sound.
+//
+// It looks at the mouse cursor every frame to give the item under it the hover
+// look, and plays the click sound when one of its items is pressed.
 #pragma once
 
 #include "engine/Engine.h"

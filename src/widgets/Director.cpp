@@ -1,5 +1,6 @@
 #include "widgets/Director.h"
 
+#include "common/GameProtocol.h"
 #include "engine/CCTransition.h"
 
 #include "frame/ClientKernelSink.h"
@@ -183,11 +184,10 @@ void ZEMDirector::resumeGame()
 
 void ZEMDirector::exitGame()
 {
-    CNetWork* pNetWork = CNetWork::GetInstance();
-    if (pNetWork != nullptr && pNetWork->m_ClientKernelHelper.GetInterface() != nullptr)
+    if (IClientKernel* pKernel = CNetWork::CurrentKernel())
     {
-        pNetWork->SendData(2, 3);
-        pNetWork->m_ClientKernelHelper->CloseClientKernel();
+        pKernel->SendSocketData(MDM_GR_USER, SUB_GR_USER_LEAVE);
+        pKernel->CloseClientKernel();
         forgetSeats();
     }
     // Asked from inside the kernel's dispatch (a hook of the sink): the kernel
@@ -251,8 +251,7 @@ void ZEMDirector::update(float)
     if (!m_pDirector->isCloseRequested())
         return;
 
-    CNetWork* pNetWork = CNetWork::GetInstance();
-    IClientKernel* pKernel = pNetWork != nullptr ? pNetWork->m_ClientKernelHelper.GetInterface() : nullptr;
+    IClientKernel* pKernel = CNetWork::CurrentKernel();
     if (pKernel == nullptr || pKernel->IsUserFree())
     {
         exitGame();

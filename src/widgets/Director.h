@@ -1,6 +1,8 @@
-// The director facade: opens and sizes the frame window, hands out its size
-// and scale factors, loads textures, runs and changes scenes, and carries the
-// frame's close and exit flow.
+// The director facade: the frame window, its scenes, and the frame's close and
+// exit flow.
+//
+// It opens and sizes the window, hands out its size and scale factors, loads
+// textures, and runs and changes scenes.
 #pragma once
 
 #include <string>

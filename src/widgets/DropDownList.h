@@ -1,7 +1,9 @@
 // A combo box for the game: a box showing the chosen entry's text that opens a list
-// of entries below it when touched. Choosing an entry copies its text into the box,
-// closes the list and calls the game's call-back with the entry's index. The list
-// also closes when the cursor, having been over it, leaves it.
+// of entries below it when touched.
+//
+// Choosing an entry copies its text into the box, closes the list and calls the
+// game's call-back with the entry's index. The list also closes when the cursor,
+// having been over it, leaves it.
 #pragma once
 
 #include <string>

@@ -1,9 +1,10 @@
+// Records of the XML lists read by ZEMTools.
+//
+// Text fields point to UTF-8 buffers owned by the ZEMTools object (null
+// when the attribute is absent); the widget and animation pointers are null
+// from the reader and set by the chat panels, which keep them in the
+// records for the run.
 #pragma once
-
-// Records of the XML lists read by ZEMTools. Text fields point to UTF-8
-// buffers owned by the ZEMTools object (null when the attribute is absent);
-// the widget and animation pointers are null from the reader and set by the
-// chat panels, which keep them in the records for the run.
 
 #include <string>
 

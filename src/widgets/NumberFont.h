@@ -1,6 +1,8 @@
 // A number drawn from pictures: a strip of the ten digits 0 to 9 side by side, an
-// optional decimal point and an optional unit drawn after the number. Every change
-// of what it shows rebuilds all its glyph sprites (and removes any other child).
+// optional decimal point and an optional unit drawn after the number.
+//
+// Every change of what it shows rebuilds all its glyph sprites (and removes any
+// other child).
 #pragma once
 
 #include <map>

@@ -1,11 +1,11 @@
-#pragma once
-
 // The frame's sound interface and its device on the sound system stand-in.
+//
 // A sound is loaded once and gets an identifier (0, 1, 2... in load order,
 // never reused); the identifier then plays it and controls its latest
 // channel. -1 means failure wherever an identifier or status is returned.
 // Everything runs on the host's main thread: end call-backs arrive inside
 // Update, which the host calls from its loop.
+#pragma once
 
 #include <map>
 

@@ -1,6 +1,7 @@
 // The frame's shared message box: a nine-patch box in the middle of the window with
-// an icon, a text of any length and either an OK button or a Yes/No pair. The frame
-// scene makes it once; everybody else reaches it through getInstance.
+// an icon, a text of any length and either an OK button or a Yes/No pair.
+//
+// The frame scene makes it once; everybody else reaches it through getInstance.
 #pragma once
 
 #include "engine/Engine.h"

@@ -1,6 +1,8 @@
-// A shared dialog for the game: a panel in the middle of the window showing a line
-// of text or a numbered picture, with a row of buttons the game supplies for each
-// showing. A touch outside the panel hides it.
+// A shared dialog for the game: a line of text or a numbered picture, with the game's
+// own buttons.
+//
+// The panel stands in the middle of the window, with a row of buttons the game supplies
+// for each showing. A touch outside the panel hides it.
 #pragma once
 
 #include "widgets/Layer.h"

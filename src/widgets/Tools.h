@@ -1,9 +1,10 @@
+// ZEMTools: the toolkit's shared utility object.
+//
+// Text conversion from the ANSI code page (GBK) to UTF-8 and UTF-16,
+// number shortening for display, arrays to separated text and back, the
+// pop-up bounce action, and the readers of the XML lists, whose records it
+// owns for the rest of the run.
 #pragma once
-
-// ZEMTools: the toolkit's shared utility object. Text conversion from the
-// ANSI code page (GBK) to UTF-8 and UTF-16, number shortening for display,
-// arrays to separated text and back, the pop-up bounce action, and the
-// readers of the XML lists, whose records it owns for the rest of the run.
 
 #include <map>
 #include <memory>

@@ -1,6 +1,8 @@
 // A layer of a given size that the user drags around the game window, with a
-// button menu of its own. Its area is the rectangle of its size centred on its
-// origin; callers place its background and buttons around the origin.
+// button menu of its own.
+//
+// Its area is the rectangle of its size centred on its origin; callers place
+// its background and buttons around the origin.
 #pragma once
 
 #include "widgets/Layer.h"

@@ -1,3 +1,5 @@
+// What the action tests share: probe actions that log what is done to them, and a
+// fixture that ticks nodes on a private action manager.
 #pragma once
 
 #include <string>

@@ -1,8 +1,10 @@
-// A headless stage for the chat panels: the director facade at a 1280 x 720
-// content size (design 1286 x 753 = frame), the engine on a hand-stepped clock,
-// a running scene, a scratch folder as the current directory holding the
-// panels' pictures and GBK lists, a frame dialog over a fake kernel that
-// records the plaza requests, and the engine message box recorded.
+// A headless stage for the chat panels, with their pictures and lists and a frame
+// dialog over a fake kernel.
+//
+// The director facade at a 1280 x 720 content size (design 1286 x 753 = frame), the
+// engine on a hand-stepped clock, a running scene, a scratch folder as the current
+// directory holding the panels' pictures and GBK lists, a frame dialog over a fake
+// kernel that records the plaza requests, and the engine message box recorded.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
-// A headless engine for widget tests: the shared director on a manual clock, the
-// shared view at 400 x 300 (design = frame) on SDL's dummy driver, a running scene,
-// and helpers to step frames, inject SDL events, read the screen and write small
-// image and font files into a scratch folder.
+// A headless engine for widget tests, with helpers to step it and to read the screen.
+//
+// The shared director on a manual clock, the shared view at 400 x 300 (design = frame)
+// on SDL's dummy driver, a running scene, and helpers to step frames, inject SDL events,
+// read the screen and write small image and font files into a scratch folder.
 #pragma once
 
 #include "engine/Engine.h"

@@ -1,7 +1,9 @@
+// What the kernel tests share: an in-memory channel, a recording sink, a byte
+// builder and a fixture.
+//
+// The sink records every call in order, the builder makes wire messages, and the
+// fixture starts a kernel over them.
 #pragma once
-// What the kernel tests share: an in-memory channel, a sink that records every
-// call in order, a byte builder for wire messages, and a fixture that starts a
-// kernel over them.
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,10 @@
-// A headless stage for the frame's panels: the reference window (content 1280 x
-// 720, so 1286 x 753 with the skin) on a hand-stepped clock, the first scene
-// placed inside the skin at (3, -30), the resource pack as the current
-// directory, a frame dialog, and a fake kernel in the network object that
-// records every send.
+// A headless stage for the frame's panels, in the reference window over the
+// resource pack.
+//
+// The reference window (content 1280 x 720, so 1286 x 753 with the skin) on a
+// hand-stepped clock, the first scene placed inside the skin at (3, -30), the
+// resource pack as the current directory, a frame dialog, and a fake kernel in
+// the network object that records every send.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -205,6 +205,42 @@ TEST_F(PlazaTest, MissingExpectationAndBadScriptsFailThePlaza) {
     EXPECT_TRUE(bad.Has("line 2: unknown argument colour= for enter")) << bad.output;
 }
 
+// A script line the reader cannot take whole, or a bad option, stops the plaza
+// before it starts the game, and the message names the line or the option.
+TEST_F(PlazaTest, FaultFoundBeforeTheGameNamesItsPlaceAndNoGameStarts) {
+    struct Case {
+        const char* line;     // the script's second line
+        const char* options;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"send 1/2 hex=6500 2c01", "", "line 2: extra word 2c01 for send"},
+        {"relay 100/5 hex=0a 0b", "", "line 2: extra word 0b for relay"},
+        {"control 1 2", "", "line 2: extra word 2 for control"},
+        {"playing now", "", "line 2: extra word now for playing"},
+        {"expect \"lookon\" within=100 allow=1", "", "line 2: unknown argument allow= for expect"},
+        {"chat from=1001 text=hi colour=3", "", "line 2: unknown argument colour= for chat"},
+        {"send 1/2 size=3", "", "line 2: unknown argument size= for send"},
+        {"head 3 value1=1 hex=00", "", "line 2: value1= is only for head 2"},
+        {"lookon allow=1 allow=0", "", "line 2: allow= given twice"},
+        {"control 65537", "", "line 2: not a 16-bit number: 65537"},
+        {"enter user=1002 table=3 chair=2 chatlimit=256", "", "line 2: value too large for its field: 256"},
+        {"pause 3000000000", "", "line 2: too long a time: 3000000000 ms"},
+        {"config size=70000", "", "line 2: size= is more than a message carries: 70000"},
+        {"", "--linger 1x", "plaza: --linger wants a number from 0 to 2147483647, got \"1x\""},
+        {"", "--size-word 65536", "plaza: --size-word wants a number from 0 to 65535"},
+        {"", "--colour 3", "plaza: unknown option --colour"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.line) + c.options;
+        Outcome run = Play(std::string("config user=1001\n") + c.line + "\n", c.options);
+        EXPECT_EQ(run.exitCode, 2) << what << "\n" << run.output;
+        EXPECT_TRUE(run.Has(c.fault)) << what << "\n" << run.output;
+        EXPECT_FALSE(run.Has("plaza: started")) << what << "\n" << run.output;
+        EXPECT_FALSE(run.Has("console:")) << what << "\n" << run.output;
+    }
+}
+
 TEST_F(PlazaTest, BlockTooSmallForTheHeadFailsTheGamesStart) {
     Outcome run = Play("", "--size-word 15");
     EXPECT_EQ(run.exitCode, 2) << run.output;

@@ -1,6 +1,6 @@
-#pragma once
 // The pictures of the pack that the library loads under fixed names, with
 // the frame count and the size limits their layouts imply.
+#pragma once
 
 // Size rules per image: the frame (image width / frames, height) must lie
 // between the minimum and the maximum. They come from where the library

@@ -1,8 +1,9 @@
-// A headless stage for tests of the library's widgets and panels: the engine on a
-// hand-stepped clock, the director facade opened at a content size on a 1920 x 1080
-// screen, the engine message box recorded, and a working folder as the current
-// directory. closeStage() ends whatever runs and drops the engine's caches, so each
-// test starts from the same engine.
+// A headless stage for tests of the library's widgets and panels, which every test
+// starts from the same engine.
+//
+// The engine on a hand-stepped clock, the director facade opened at a content size on a
+// 1920 x 1080 screen, the engine message box recorded, and a working folder as the
+// current directory. closeStage() ends whatever runs and drops the engine's caches.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// A private scratch folder for the sound files the tests make themselves.
 #pragma once
 
 #include <string>

@@ -1,7 +1,9 @@
-// A headless stage for the toolkit's widgets: the director facade sized to a 400 x
-// 300 window (design = frame), the engine on a hand-stepped clock, a running scene,
-// a scratch folder as the current directory for the widgets' pictures, and the
-// engine message box recorded.
+// A headless stage for the toolkit's widgets, in a 400 x 300 window over a scratch
+// folder.
+//
+// The director facade sized to a 400 x 300 window (design = frame), the engine on a
+// hand-stepped clock, a running scene, a scratch folder as the current directory for
+// the widgets' pictures, and the engine message box recorded.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,9 +1,13 @@
 #include "Decode.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
 #include "channel/ChannelWire.h"
+#include "common/GameProtocol.h"
+#include "common/PlazaProtocol.h"
+#include "frame/FrameMessageRecords.h"
 #include "win/CodePage.h"
 
 namespace plaza {
@@ -50,35 +54,44 @@ std::string HexNumber(unsigned value) {
 }
 
 std::string DescribeRelay(const std::vector<unsigned char>& data) {
-  if (data.size() < 4) return "relay short " + Sized(data.data(), data.size());
-  const unsigned main = At<std::uint16_t>(data, 0);
-  const unsigned sub = At<std::uint16_t>(data, 2);
-  const unsigned char* p = data.data() + 4;
-  const std::size_t n = data.size() - 4;
+  if (data.size() < sizeof(tagSocketCommand)) return "relay short " + Sized(data.data(), data.size());
+  const tagSocketCommand command = At<tagSocketCommand>(data, 0);
+  const unsigned main = command.wMainCmdID;
+  const unsigned sub = command.wSubCmdID;
+  const unsigned char* p = data.data() + sizeof(tagSocketCommand);
+  const std::size_t n = data.size() - sizeof(tagSocketCommand);
   std::string out = "relay " + Number(main) + "/" + Number(sub) + " ";
   std::vector<unsigned char> payload(p, p + n);
-  if (main == 100 && sub == 301 && n == 0) return out + "heartbeat";
-  if (main == 101 && sub == 1 && n == 1) return out + "lookon-option allow=" + Number(p[0]);
-  if (main == 101 && sub == 2) return out + "ready " + Sized(p, n);
-  if (main == 101 && sub == 3 && n == 8)
-    return out + "lookon-control user=" + Number(At<std::uint32_t>(payload, 0)) + " allow=" + Number(p[4]);
-  if (main == 101 && sub == 200 && n >= 16) {
-    const unsigned length = At<std::uint16_t>(payload, 0);
-    out += "chat from=" + Number(At<std::uint32_t>(payload, 8)) + " to=" + Number(At<std::uint32_t>(payload, 12)) +
-           " color=" + HexNumber(At<std::uint32_t>(payload, 4)) + " length=" + Number(length) +
-           " size=" + Number(static_cast<unsigned>(n));
-    return out + " text=" + Text(p + 16, n - 16);
+  if (main == MDM_GF_GAME && sub == SUB_GF_HEARTBEAT && n == 0) return out + "heartbeat";
+  if (main == MDM_GF_FRAME && sub == SUB_GF_LOOKON_OPTION && n == sizeof(tagLookonOption))
+    return out + "lookon-option allow=" + Number(At<tagLookonOption>(payload, 0).cbAllowLookon);
+  if (main == MDM_GF_FRAME && sub == SUB_GF_USER_READY) return out + "ready " + Sized(p, n);
+  if (main == MDM_GF_FRAME && sub == SUB_GF_LOOKON_CONTROL && n == sizeof(tagLookonControl)) {
+    const tagLookonControl control = At<tagLookonControl>(payload, 0);
+    return out + "lookon-control user=" + Number(control.dwUserID) + " allow=" + Number(control.cbAllowLookon);
   }
-  if (main == 2 && sub == 3 && n == 0) return out + "leave";
-  if (main == 2 && sub == 32 && n == 52) return out + "join-reply answer=" + Number(At<std::uint16_t>(payload, 40));
+  if (main == MDM_GF_FRAME && sub == SUB_GF_USER_CHAT && n >= CHAT_MESSAGE_HEAD) {
+    const unsigned length = At<WORD>(payload, offsetof(tagChatMessage, wChatLength));
+    out += "chat from=" + Number(At<DWORD>(payload, offsetof(tagChatMessage, dwSendUserID))) +
+           " to=" + Number(At<DWORD>(payload, offsetof(tagChatMessage, dwTargetUserID))) +
+           " color=" + HexNumber(At<DWORD>(payload, offsetof(tagChatMessage, dwChatColor))) +
+           " length=" + Number(length) + " size=" + Number(static_cast<unsigned>(n));
+    return out + " text=" + Text(p + CHAT_MESSAGE_HEAD, n - CHAT_MESSAGE_HEAD);
+  }
+  if (main == MDM_GR_USER && sub == SUB_GR_USER_LEAVE && n == 0) return out + "leave";
+  if (main == MDM_GR_USER && sub == SUB_GR_ROOM_AGREE_REPLY && n == sizeof(tagRoomAgreeReply))
+    return out + "join-reply answer=" + Number(At<tagRoomAgreeReply>(payload, 0).wAnswer);
   return out + Sized(p, n);
 }
 
 }  // namespace
 
 bool IsHeartbeat(const Message& message) {
-  return message.own == channel::kOwnMessage && message.main == 1 && message.sub == 1 && message.data.size() == 4 &&
-         At<std::uint16_t>(message.data, 0) == 100 && At<std::uint16_t>(message.data, 2) == 301;
+  if (message.own != channel::kOwnMessage || message.main != IPC_MAIN_SOCKET || message.sub != IPC_SUB_SOCKET_SEND ||
+      message.data.size() != sizeof(tagSocketCommand))
+    return false;
+  const tagSocketCommand command = At<tagSocketCommand>(message.data, 0);
+  return command.wMainCmdID == MDM_GF_GAME && command.wSubCmdID == SUB_GF_HEARTBEAT;
 }
 
 std::string DescribeClientMessage(const Message& m) {
@@ -91,12 +104,16 @@ std::string DescribeClientMessage(const Message& m) {
   }
   const std::string head = Number(m.main) + "/" + Number(m.sub) + " ";
   const std::vector<unsigned char>& d = m.data;
-  if (m.main == 1 && m.sub == 1) return head + DescribeRelay(d);
-  if (m.main == 4 && m.sub == 3 && d.size() == 4)
-    return head + "join-table current=" + Number(At<std::uint16_t>(d, 0)) + " target=" + Number(At<std::uint16_t>(d, 2));
-  if (m.main == 4 && m.sub == 5 && d.empty()) return head + "sign-up";
-  if (m.main == 4 && m.sub == 6 && d.size() == 2) return head + "usage action=" + Number(At<std::uint16_t>(d, 0));
-  if (m.main == 6 && m.sub == 1 && d.size() == 4) return head + "head-request value=" + Number(At<std::uint32_t>(d, 0));
+  if (m.main == IPC_MAIN_SOCKET && m.sub == IPC_SUB_SOCKET_SEND) return head + DescribeRelay(d);
+  if (m.main == IPC_MAIN_CONTROL && m.sub == IPC_SUB_JOIN_TABLE && d.size() == sizeof(tagJoinTableRequest)) {
+    const tagJoinTableRequest request = At<tagJoinTableRequest>(d, 0);
+    return head + "join-table current=" + Number(request.wCurrentTableID) + " target=" + Number(request.wTargetTableID);
+  }
+  if (m.main == IPC_MAIN_CONTROL && m.sub == IPC_SUB_SIGN_UP && d.empty()) return head + "sign-up";
+  if (m.main == IPC_MAIN_CONTROL && m.sub == IPC_SUB_RECORD_ACTION && d.size() == sizeof(tagRecordAction))
+    return head + "usage action=" + Number(At<tagRecordAction>(d, 0).wActionCode);
+  if (m.main == IPC_MAIN_HEAD_IMAGE && m.sub == IPC_SUB_HEAD_REQUEST && d.size() == sizeof(tagHeadImageRequest))
+    return head + "head-request value=" + Number(At<tagHeadImageRequest>(d, 0).dwValue);
   return head + Sized(d.data(), d.size());
 }
 

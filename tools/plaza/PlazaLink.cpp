@@ -1,9 +1,11 @@
 #include "PlazaLink.h"
 
 #include "channel/ChannelWire.h"
+#include "common/PlazaProtocol.h"
 #include "win/FileMapping.h"
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -60,8 +62,11 @@ bool PlazaLink::Open(const std::string& blockName, std::uint32_t peerId, std::st
     return false;
   }
   unsigned char* view = BlockBytes();
-  if (m_block->Size() >= 2) std::memcpy(view, &sizeWord, 2);
-  if (m_block->Size() >= 16) std::memcpy(view + 12, &peerId, 4);
+  // A block cut short (to play a malformed one) gets the fields that fit.
+  constexpr std::size_t kSizeEnd = offsetof(tagShareMemory, wDataSize) + sizeof(tagShareMemory::wDataSize);
+  constexpr std::size_t kPeerEnd = offsetof(tagShareMemory, dwChannelPeer) + sizeof(tagShareMemory::dwChannelPeer);
+  if (m_block->Size() >= kSizeEnd) std::memcpy(view + offsetof(tagShareMemory, wDataSize), &sizeWord, sizeof(sizeWord));
+  if (m_block->Size() >= kPeerEnd) std::memcpy(view + offsetof(tagShareMemory, dwChannelPeer), &peerId, sizeof(peerId));
 
   m_peerId = peerId;
   if (!PrepareDirectory(channel::SocketDirectory(), error)) {
@@ -192,7 +197,9 @@ PlazaLink::Recv PlazaLink::Receive(Message* out, int timeoutMs) {
 
 std::uint32_t PlazaLink::WindowHandle() const {
   std::uint32_t value = 0;
-  if (m_block && m_block->Size() >= 8) std::memcpy(&value, BlockBytes() + 4, 4);
+  constexpr std::size_t kWindowEnd = offsetof(tagShareMemory, dwFrameWnd) + sizeof(tagShareMemory::dwFrameWnd);
+  if (m_block && m_block->Size() >= kWindowEnd)
+    std::memcpy(&value, BlockBytes() + offsetof(tagShareMemory, dwFrameWnd), sizeof(value));
   return value;
 }
 

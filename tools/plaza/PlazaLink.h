@@ -1,8 +1,9 @@
-#pragma once
 // The plaza's end of the link: the shared block it names on the game's
 // command line and the SOCK_SEQPACKET socket the game's channel connects to.
+//
 // Used by the plaza stand-in, and by tests and benchmarks that play the
 // plaza inside their own process.
+#pragma once
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,14 @@
 #include "Script.h"
 
+#include <climits>
+#include <cstddef>
 #include <cstring>
 #include <sstream>
 #include <stdexcept>
 
+#include "common/GameProtocol.h"
+#include "common/PlazaProtocol.h"
+#include "common/RecvPacketHelper.h"
 #include "win/CodePage.h"
 
 namespace plaza {
@@ -21,37 +26,94 @@ struct Field {
   bool text;
 };
 
-// Room configuration, 2/1.
-const Field kConfigFields[] = {
-    {"user", 0, 4, false},     {"table", 4, 2, false},    {"chair", 6, 2, false},    {"kind", 8, 2, false},
-    {"attr1", 10, 2, false},   {"attr2", 12, 2, false},   {"chairs", 14, 2, false},  {"attr4", 16, 1, false},
-    {"attr3", 20, 4, false},   {"text1", 24, 32, true},   {"text2", 56, 32, true},   {"mode", 88, 4, false},
-    {"attr5", 92, 4, false},   {"attr6", 96, 4, false},   {"attr7", 100, 2, false},  {"attr8", 104, 4, false},
-    {"attr9", 108, 4, false},  {"attr10", 112, 2, false}, {"attr11", 116, 4, false}, {"attr12", 120, 2, false},
-    {"attr13", 122, 2, false}, {"text3", 124, 32, true},  {"text4", 156, 33, true},
+#define NUMBER_FIELD(record, key, member) {key, offsetof(record, member), sizeof(record::member), false}
+#define TEXT_FIELD(record, key, member) {key, offsetof(record, member), sizeof(record::member), true}
+
+const std::vector<Field> kConfigFields = {
+    NUMBER_FIELD(tagServerConfigMessage, "user", dwUserID),
+    NUMBER_FIELD(tagServerConfigMessage, "table", wTableID),
+    NUMBER_FIELD(tagServerConfigMessage, "chair", wChairID),
+    NUMBER_FIELD(tagServerConfigMessage, "kind", wRoomKind),
+    NUMBER_FIELD(tagServerConfigMessage, "attr1", wAttrValue1),
+    NUMBER_FIELD(tagServerConfigMessage, "attr2", wAttrValue2),
+    NUMBER_FIELD(tagServerConfigMessage, "chairs", wChairCount),
+    NUMBER_FIELD(tagServerConfigMessage, "attr4", cbAttrValue4),
+    NUMBER_FIELD(tagServerConfigMessage, "attr3", dwAttrValue3),
+    TEXT_FIELD(tagServerConfigMessage, "text1", szAttrText1),
+    TEXT_FIELD(tagServerConfigMessage, "text2", szAttrText2),
+    NUMBER_FIELD(tagServerConfigMessage, "mode", dwRoomMode),
+    NUMBER_FIELD(tagServerConfigMessage, "attr5", dwAttrValue5),
+    NUMBER_FIELD(tagServerConfigMessage, "attr6", dwAttrValue6),
+    NUMBER_FIELD(tagServerConfigMessage, "attr7", wAttrValue7),
+    NUMBER_FIELD(tagServerConfigMessage, "attr8", dwAttrValue8),
+    NUMBER_FIELD(tagServerConfigMessage, "attr9", dwAttrValue9),
+    NUMBER_FIELD(tagServerConfigMessage, "attr10", wAttrValue10),
+    NUMBER_FIELD(tagServerConfigMessage, "attr11", dwAttrValue11),
+    NUMBER_FIELD(tagServerConfigMessage, "attr12", wAttrValue12),
+    NUMBER_FIELD(tagServerConfigMessage, "attr13", wAttrValue13),
+    TEXT_FIELD(tagServerConfigMessage, "text3", szAttrText3),
+    TEXT_FIELD(tagServerConfigMessage, "text4", szAttrText4),
 };
 
-// User enters, 3/1: the 92-byte head.
-const Field kEnterFields[] = {
-    {"info1", 0, 2, false},   {"user", 4, 4, false},     {"info2", 8, 4, false},    {"info3", 12, 4, false},
-    {"info4", 16, 4, false},  {"score2", 20, 4, false},  {"info5", 24, 1, false},   {"attribute", 25, 1, false},
-    {"info6", 26, 1, false},  {"table", 28, 2, false},   {"chair", 30, 2, false},   {"status", 32, 1, false},
-    {"score3", 36, 4, false}, {"score10", 40, 4, false}, {"score11", 44, 4, false}, {"score5", 48, 4, false},
-    {"score6", 52, 4, false}, {"score7", 56, 4, false},  {"score8", 60, 4, false},  {"score4", 64, 4, false},
-    {"info8", 68, 4, false},  {"info7", 76, 2, false},   {"info9", 80, 4, false},   {"score12", 84, 4, false},
-    {"score13", 88, 4, false},
+// The head of a user-enter message; its descriptors come from their own keys.
+const std::vector<Field> kEnterFields = {
+    NUMBER_FIELD(tagUserEnterHead, "info1", wUserInfo1),
+    NUMBER_FIELD(tagUserEnterHead, "user", dwUserID),
+    NUMBER_FIELD(tagUserEnterHead, "info2", dwUserInfo2),
+    NUMBER_FIELD(tagUserEnterHead, "info3", dwUserInfo3),
+    NUMBER_FIELD(tagUserEnterHead, "info4", dwUserInfo4),
+    NUMBER_FIELD(tagUserEnterHead, "score2", dwScore2),
+    NUMBER_FIELD(tagUserEnterHead, "info5", cbUserInfo5),
+    NUMBER_FIELD(tagUserEnterHead, "attribute", cbAttribute),
+    NUMBER_FIELD(tagUserEnterHead, "info6", cbUserInfo6),
+    NUMBER_FIELD(tagUserEnterHead, "table", wTableID),
+    NUMBER_FIELD(tagUserEnterHead, "chair", wChairID),
+    NUMBER_FIELD(tagUserEnterHead, "status", cbUserStatus),
+    NUMBER_FIELD(tagUserEnterHead, "score3", dwScore3),
+    NUMBER_FIELD(tagUserEnterHead, "score10", dwScore10),
+    NUMBER_FIELD(tagUserEnterHead, "score11", dwScore11),
+    NUMBER_FIELD(tagUserEnterHead, "score5", dwScore5),
+    NUMBER_FIELD(tagUserEnterHead, "score6", dwScore6),
+    NUMBER_FIELD(tagUserEnterHead, "score7", dwScore7),
+    NUMBER_FIELD(tagUserEnterHead, "score8", dwScore8),
+    NUMBER_FIELD(tagUserEnterHead, "score4", dwScore4),
+    NUMBER_FIELD(tagUserEnterHead, "info8", dwUserInfo8),
+    NUMBER_FIELD(tagUserEnterHead, "info7", wUserInfo7),
+    NUMBER_FIELD(tagUserEnterHead, "info9", dwUserInfo9),
+    NUMBER_FIELD(tagUserEnterHead, "score12", dwScore12),
+    NUMBER_FIELD(tagUserEnterHead, "score13", dwScore13),
 };
 
-// User score, 3/3.
-const Field kScoreFields[] = {
-    {"score1", 0, 4, false},   {"user", 4, 4, false},     {"score2", 8, 4, false},   {"score9", 12, 4, false},
-    {"score3", 16, 4, false},  {"score5", 28, 4, false},  {"score6", 32, 4, false},  {"score7", 36, 4, false},
-    {"score8", 40, 4, false},  {"score4", 44, 4, false},  {"score10", 56, 4, false}, {"score11", 60, 4, false},
-    {"score12", 64, 4, false}, {"score13", 68, 4, false},
+const std::vector<Field> kScoreFields = {
+    NUMBER_FIELD(tagUserScoreMessage, "score1", dwScore1),
+    NUMBER_FIELD(tagUserScoreMessage, "user", dwUserID),
+    NUMBER_FIELD(tagUserScoreMessage, "score2", dwScore2),
+    NUMBER_FIELD(tagUserScoreMessage, "score9", dwScore9),
+    NUMBER_FIELD(tagUserScoreMessage, "score3", dwScore3),
+    NUMBER_FIELD(tagUserScoreMessage, "score5", dwScore5),
+    NUMBER_FIELD(tagUserScoreMessage, "score6", dwScore6),
+    NUMBER_FIELD(tagUserScoreMessage, "score7", dwScore7),
+    NUMBER_FIELD(tagUserScoreMessage, "score8", dwScore8),
+    NUMBER_FIELD(tagUserScoreMessage, "score4", dwScore4),
+    NUMBER_FIELD(tagUserScoreMessage, "score10", dwScore10),
+    NUMBER_FIELD(tagUserScoreMessage, "score11", dwScore11),
+    NUMBER_FIELD(tagUserScoreMessage, "score12", dwScore12),
+    NUMBER_FIELD(tagUserScoreMessage, "score13", dwScore13),
 };
 
-const Field kStatusFields[] = {{"user", 0, 4, false}, {"table", 4, 2, false}, {"status", 6, 1, false}};
-const Field kAttributeFields[] = {{"attribute", 0, 1, false}, {"user", 4, 4, false}};
+const std::vector<Field> kStatusFields = {
+    NUMBER_FIELD(tagUserStatusMessage, "user", dwUserID),
+    NUMBER_FIELD(tagUserStatusMessage, "table", wTableID),
+    NUMBER_FIELD(tagUserStatusMessage, "status", cbUserStatus),
+};
+
+const std::vector<Field> kAttributeFields = {
+    NUMBER_FIELD(tagUserAttributeMessage, "attribute", cbAttribute),
+    NUMBER_FIELD(tagUserAttributeMessage, "user", dwUserID),
+};
+
+#undef NUMBER_FIELD
+#undef TEXT_FIELD
 
 std::uint32_t Number(const std::string& text) {
   if (text.empty()) throw Fault("empty number");
@@ -64,6 +126,18 @@ std::uint32_t Number(const std::string& text) {
   }
   if (used != text.size() || value > 0xFFFFFFFFull) throw Fault("not a 32-bit number: " + text);
   return static_cast<std::uint32_t>(value);
+}
+
+std::uint16_t Number16(const std::string& text) {
+  const std::uint32_t value = Number(text);
+  if (value > 0xFFFF) throw Fault("not a 16-bit number: " + text);
+  return static_cast<std::uint16_t>(value);
+}
+
+int Milliseconds(const std::string& text) {
+  const std::uint32_t value = Number(text);
+  if (value > static_cast<std::uint32_t>(INT_MAX)) throw Fault("too long a time: " + text + " ms");
+  return static_cast<int>(value);
 }
 
 std::vector<unsigned char> Hex(const std::string& text) {
@@ -102,41 +176,39 @@ void Append(std::vector<unsigned char>& out, const std::vector<unsigned char>& b
 
 void Append(std::vector<unsigned char>& out, const std::string& bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
 
-template <std::size_t N>
-std::vector<unsigned char> Record(const Command& c, const Field (&fields)[N], std::size_t size,
-                                  const std::vector<std::string>& extra = {}) {
-  std::vector<unsigned char> out(size, 0);
-  for (const auto& [key, value] : c.values) {
-    bool known = false;
-    for (const Field& f : fields) {
-      if (key != f.key) continue;
-      known = true;
-      if (f.text) {
-        std::string gbk = Gbk(value);
-        if (gbk.size() >= f.width) throw Fault(key + " is longer than " + std::to_string(f.width - 1) + " bytes");
-        std::memcpy(out.data() + f.offset, gbk.data(), gbk.size());
-      } else {
-        Put(out, f.offset, Number(value), f.width);
-      }
-    }
-    for (const std::string& e : extra) known = known || key == e;
-    if (!known) throw Fault("unknown argument " + key + "= for " + c.verb);
-  }
-  return out;
-}
-
-// The size= argument cuts or pads a record, to play malformed messages.
-void ApplySize(const Command& c, std::vector<unsigned char>& data) {
-  auto it = c.values.find("size");
-  if (it != c.values.end()) data.resize(Number(it->second), 0);
-}
-
 std::string Value(const Command& c, const std::string& key, const std::string& fallback = "") {
   auto it = c.values.find(key);
   return it == c.values.end() ? fallback : it->second;
 }
 
 bool Has(const Command& c, const std::string& key) { return c.values.count(key) != 0; }
+
+// A record of `size` bytes with the named fields filled; keys that are not
+// fields are left to the command.
+std::vector<unsigned char> Record(const Command& c, const std::vector<Field>& fields, std::size_t size) {
+  std::vector<unsigned char> out(size, 0);
+  for (const Field& f : fields) {
+    if (!Has(c, f.key)) continue;
+    const std::string& value = Value(c, f.key);
+    if (f.text) {
+      std::string gbk = Gbk(value);
+      if (gbk.size() >= f.width)
+        throw Fault(std::string(f.key) + " is longer than " + std::to_string(f.width - 1) + " bytes");
+      std::memcpy(out.data() + f.offset, gbk.data(), gbk.size());
+    } else {
+      Put(out, f.offset, Number(value), f.width);
+    }
+  }
+  return out;
+}
+
+// The size= argument cuts or pads a message, to play malformed ones.
+void ApplySize(const Command& c, std::vector<unsigned char>& data) {
+  if (!Has(c, "size")) return;
+  const std::uint32_t size = Number(Value(c, "size"));
+  if (size > CHANNEL_MAX_DATA) throw Fault("size= is more than a message carries: " + std::to_string(size));
+  data.resize(size, 0);
+}
 
 // Payload from hex= and/or text= (text is GBK and terminated).
 std::vector<unsigned char> Payload(const Command& c) {
@@ -167,19 +239,19 @@ Message Make(std::uint16_t main, std::uint16_t sub, std::vector<unsigned char> d
   return m;
 }
 
-// A game-server packet relayed to the client (1/2).
+// A game-server packet relayed to the client.
 Message Relay(std::uint16_t main, std::uint16_t sub, const std::vector<unsigned char>& payload) {
   std::vector<unsigned char> data;
-  Append(data, main, 2);
-  Append(data, sub, 2);
+  Append(data, main, sizeof(tagSocketCommand::wMainCmdID));
+  Append(data, sub, sizeof(tagSocketCommand::wSubCmdID));
   Append(data, payload);
-  return Make(1, 2, std::move(data));
+  return Make(IPC_MAIN_SOCKET, IPC_SUB_SOCKET_RECV, std::move(data));
 }
 
 void Descriptor(std::vector<unsigned char>& out, std::uint16_t type, const std::vector<unsigned char>& data) {
   if (data.size() > 0xFFFF) throw Fault("descriptor too long");
-  Append(out, static_cast<std::uint32_t>(data.size()), 2);
-  Append(out, type, 2);
+  Append(out, static_cast<std::uint32_t>(data.size()), sizeof(tagDataDescribe::wDataSize));
+  Append(out, type, sizeof(tagDataDescribe::wDataDescribe));
   Append(out, data);
 }
 
@@ -190,9 +262,227 @@ void TextDescriptor(std::vector<unsigned char>& out, std::uint16_t type, const s
   Descriptor(out, type, data);
 }
 
-int Integer(const std::string& text) { return static_cast<int>(Number(text)); }
+// ---------------------------------------------------------------------------
+// One builder a command. The table below checks its words and keys first.
+
+void SendRecord(const Command& c, Step& step, const std::vector<Field>& fields, std::size_t size, std::uint16_t main,
+                std::uint16_t sub) {
+  auto data = Record(c, fields, size);
+  ApplySize(c, data);
+  step.messages.push_back(Make(main, sub, data));
+}
+
+void Config(const Command& c, Step& step) {
+  SendRecord(c, step, kConfigFields, sizeof(tagServerConfigMessage), IPC_MAIN_CONFIG, IPC_SUB_SERVER_INFO);
+}
+
+void Enter(const Command& c, Step& step) {
+  auto data = Record(c, kEnterFields, sizeof(tagUserEnterHead));
+  if (Has(c, "name")) TextDescriptor(data, DTP_USER_NAME, Value(c, "name"));
+  if (Has(c, "text1")) TextDescriptor(data, DTP_USER_TEXT1, Value(c, "text1"));
+  if (Has(c, "text2")) TextDescriptor(data, DTP_USER_TEXT2, Value(c, "text2"));
+  if (Has(c, "text3")) TextDescriptor(data, DTP_USER_TEXT3, Value(c, "text3"));
+  if (Has(c, "chatlimit")) {
+    std::vector<unsigned char> limit;
+    Append(limit, Number(Value(c, "chatlimit")), 1);
+    Descriptor(data, DTP_CHAT_LIMIT, limit);
+  }
+  if (Has(c, "desc")) {
+    std::string d = Value(c, "desc");
+    auto colon = d.find(':');
+    if (colon == std::string::npos) throw Fault("desc= wants TYPE:HEX");
+    Descriptor(data, Number16(d.substr(0, colon)), Hex(d.substr(colon + 1)));
+  }
+  ApplySize(c, data);
+  step.messages.push_back(Make(IPC_MAIN_USER, IPC_SUB_USER_COME, data));
+}
+
+void Status(const Command& c, Step& step) {
+  SendRecord(c, step, kStatusFields, sizeof(tagUserStatusMessage), IPC_MAIN_USER, IPC_SUB_USER_STATUS);
+}
+
+void Score(const Command& c, Step& step) {
+  SendRecord(c, step, kScoreFields, sizeof(tagUserScoreMessage), IPC_MAIN_USER, IPC_SUB_USER_SCORE);
+}
+
+void Playing(const Command&, Step& step) { step.messages.push_back(Make(IPC_MAIN_USER, IPC_SUB_GAME_START)); }
+
+void Seated(const Command&, Step& step) { step.messages.push_back(Make(IPC_MAIN_USER, IPC_SUB_GAME_FINISH)); }
+
+void OwnValue(const Command& c, Step& step) {
+  std::vector<unsigned char> data;
+  Append(data, Number(c.words[0]), sizeof(tagUserOwnValueMessage::dwOwnValue));
+  step.messages.push_back(Make(IPC_MAIN_USER, IPC_SUB_USER_OWN_VALUE, data));
+}
+
+void Attribute(const Command& c, Step& step) {
+  SendRecord(c, step, kAttributeFields, sizeof(tagUserAttributeMessage), IPC_MAIN_USER, IPC_SUB_USER_ATTRIBUTE);
+}
+
+void Goods(const Command& c, Step& step) {
+  std::vector<unsigned char> data;
+  for (const auto& pair : c.words) {
+    auto colon = pair.find(':');
+    if (colon == std::string::npos) throw Fault("goods wants ID:VALUE pairs, got " + pair);
+    Append(data, Number(pair.substr(0, colon)), sizeof(tagGoodsValue::dwGoodsID));
+    Append(data, Number(pair.substr(colon + 1)), sizeof(tagGoodsValue::dwValue));
+  }
+  ApplySize(c, data);
+  step.messages.push_back(Make(IPC_MAIN_USER, IPC_SUB_USER_GOODS, data));
+}
+
+void RelayAny(const Command& c, Step& step) {
+  std::uint16_t main = 0, sub = 0;
+  MainSub(c.words[0], &main, &sub);
+  step.messages.push_back(Relay(main, sub, Payload(c)));
+}
+
+void Chat(const Command& c, Step& step) {
+  std::string gbk = Gbk(Value(c, "text"));
+  std::vector<unsigned char> data;
+  std::uint32_t length = Has(c, "length") ? Number(Value(c, "length")) : static_cast<std::uint32_t>(gbk.size() + 1);
+  Append(data, length, sizeof(tagChatMessage::wChatLength));
+  Append(data, 0, sizeof(tagChatMessage::cbReserved));
+  Append(data, Number(Value(c, "color", "0")), sizeof(tagChatMessage::dwChatColor));
+  Append(data, Number(Value(c, "from", "0")), sizeof(tagChatMessage::dwSendUserID));
+  Append(data, Number(Value(c, "to", "0")), sizeof(tagChatMessage::dwTargetUserID));
+  Append(data, gbk);
+  data.push_back(0);
+  step.messages.push_back(Relay(MDM_GF_FRAME, SUB_GF_USER_CHAT, data));
+}
+
+void System(const Command& c, Step& step) {
+  std::string gbk = Gbk(Value(c, "text"));
+  std::vector<unsigned char> data;
+  Append(data, Number(Value(c, "type", std::to_string(SMT_SHOW_LIST))), sizeof(tagSystemMessage::wMessageType));
+  Append(data, static_cast<std::uint32_t>(gbk.size() + 1), sizeof(tagSystemMessage::wMessageLength));
+  Append(data, gbk);
+  data.push_back(0);
+  step.messages.push_back(Relay(MDM_GF_FRAME, SUB_GF_SYSTEM_MESSAGE, data));
+}
+
+void Lookon(const Command& c, Step& step) {
+  std::vector<unsigned char> data;
+  Append(data, Number(Value(c, "user", "0")), sizeof(tagLookonControl::dwUserID));
+  Append(data, Number(Value(c, "allow", "1")), sizeof(tagLookonControl::cbAllowLookon));
+  Append(data, 0, sizeof(tagLookonControl::cbReserved));
+  step.messages.push_back(Relay(MDM_GF_FRAME, SUB_GF_LOOKON_CONTROL, data));
+}
+
+void GameStatus(const Command& c, Step& step) {
+  std::vector<unsigned char> data;
+  Append(data, Number(Value(c, "status", "0")), sizeof(tagGameStatusMessage::cbGameStatus));
+  Append(data, Number(Value(c, "allow", "0")), sizeof(tagGameStatusMessage::cbAllowLookon));
+  step.messages.push_back(Relay(MDM_GF_FRAME, SUB_GF_GAME_STATUS, data));
+}
+
+void Control(const Command& c, Step& step) { step.messages.push_back(Make(IPC_MAIN_CONTROL, Number16(c.words[0]))); }
+
+void Vuno(const Command& c, Step& step) { step.messages.push_back(Make(IPC_MAIN_VUNO, Number16(c.words[0]), Payload(c))); }
+
+void Head(const Command& c, Step& step) {
+  const std::uint16_t sub = Number16(c.words[0]);
+  std::vector<unsigned char> data;
+  if (sub == IPC_SUB_HEAD_RESULT) {
+    Append(data, Number(Value(c, "value1", "0")), sizeof(tagHeadImageResult::dwValue1));
+    Append(data, Number(Value(c, "value2", "0")), sizeof(tagHeadImageResult::dwValue2));
+  } else {
+    for (const char* key : {"value1", "value2"})
+      if (Has(c, key)) throw Fault(std::string(key) + "= is only for head " + std::to_string(IPC_SUB_HEAD_RESULT));
+  }
+  Append(data, Payload(c));
+  ApplySize(c, data);
+  step.messages.push_back(Make(IPC_MAIN_HEAD_IMAGE, sub, data));
+}
+
+void Send(const Command& c, Step& step) {
+  std::uint16_t main = 0, sub = 0;
+  MainSub(c.words[0], &main, &sub);
+  step.messages.push_back(Make(main, sub, Payload(c)));
+}
+
+void Raw(const Command& c, Step& step) {
+  step.kind = Step::Kind::kRaw;
+  step.raw = Hex(Value(c, "hex"));
+}
+
+void Pause(const Command& c, Step& step) {
+  step.kind = Step::Kind::kPause;
+  step.milliseconds = Milliseconds(c.words[0]);
+}
+
+void Expect(const Command& c, Step& step) {
+  step.kind = Step::Kind::kExpect;
+  step.pattern = c.words[0];
+  step.milliseconds = Has(c, "within") ? Milliseconds(Value(c, "within")) : 3000;
+}
+
+void HangUp(const Command&, Step& step) { step.kind = Step::Kind::kHangUp; }
+
+void Die(const Command&, Step& step) { step.kind = Step::Kind::kDie; }
+
+constexpr std::size_t kAnyWords = static_cast<std::size_t>(-1);
+
+struct Verb {
+  const char* name;
+  std::size_t words;               // positional words it takes, or kAnyWords
+  const std::vector<Field>* fields;  // record fields it takes as keys, or null
+  std::vector<std::string> keys;   // its other keys
+  void (*build)(const Command&, Step&);
+};
+
+const std::vector<Verb>& Verbs() {
+  static const std::vector<Verb> verbs = {
+      {"config", 0, &kConfigFields, {"size"}, Config},
+      {"enter", 0, &kEnterFields, {"name", "text1", "text2", "text3", "chatlimit", "desc", "size"}, Enter},
+      {"status", 0, &kStatusFields, {"size"}, Status},
+      {"score", 0, &kScoreFields, {"size"}, Score},
+      {"playing", 0, nullptr, {}, Playing},
+      {"seated", 0, nullptr, {}, Seated},
+      {"ownvalue", 1, nullptr, {}, OwnValue},
+      {"attribute", 0, &kAttributeFields, {"size"}, Attribute},
+      {"goods", kAnyWords, nullptr, {"size"}, Goods},
+      {"relay", 1, nullptr, {"hex", "text"}, RelayAny},
+      {"chat", 0, nullptr, {"from", "to", "color", "text", "length"}, Chat},
+      {"system", 0, nullptr, {"type", "text"}, System},
+      {"lookon", 0, nullptr, {"user", "allow"}, Lookon},
+      {"gamestatus", 0, nullptr, {"status", "allow"}, GameStatus},
+      {"control", 1, nullptr, {}, Control},
+      {"vuno", 1, nullptr, {"hex", "text"}, Vuno},
+      {"head", 1, nullptr, {"value1", "value2", "hex", "text", "size"}, Head},
+      {"send", 1, nullptr, {"hex", "text"}, Send},
+      {"raw", 0, nullptr, {"hex"}, Raw},
+      {"pause", 1, nullptr, {}, Pause},
+      {"expect", 1, nullptr, {"within"}, Expect},
+      {"hangup", 0, nullptr, {}, HangUp},
+      {"die", 0, nullptr, {}, Die},
+  };
+  return verbs;
+}
+
+bool Takes(const Verb& verb, const std::string& key) {
+  if (verb.fields != nullptr)
+    for (const Field& f : *verb.fields)
+      if (key == f.key) return true;
+  for (const std::string& k : verb.keys)
+    if (key == k) return true;
+  return false;
+}
 
 Step Build(const Command& c) {
+  const Verb* verb = nullptr;
+  for (const Verb& v : Verbs())
+    if (c.verb == v.name) verb = &v;
+  if (verb == nullptr) throw Fault("unknown command " + c.verb);
+
+  if (verb->words != kAnyWords && c.words.size() < verb->words)
+    throw Fault(c.verb + " wants " + std::to_string(verb->words) + " word(s)");
+  // An unquoted value with blanks falls apart into words; none may be dropped.
+  if (verb->words != kAnyWords && c.words.size() > verb->words)
+    throw Fault("extra word " + c.words[verb->words] + " for " + c.verb + " (a value with blanks goes in double quotes)");
+  for (const auto& entry : c.values)
+    if (!Takes(*verb, entry.first)) throw Fault("unknown argument " + entry.first + "= for " + c.verb);
+
   Step step;
   step.line = c.line;
   step.kind = Step::Kind::kSend;
@@ -201,130 +491,7 @@ Step Build(const Command& c) {
   for (const auto& w : c.words) what << ' ' << w;
   for (const auto& [k, v] : c.values) what << ' ' << k << '=' << v;
   step.text = what.str();
-
-  const std::string& v = c.verb;
-  auto word = [&](std::size_t i) -> const std::string& {
-    if (i >= c.words.size()) throw Fault(v + " wants " + std::to_string(i + 1) + " word(s)");
-    return c.words[i];
-  };
-
-  if (v == "config") {
-    auto data = Record(c, kConfigFields, 192, {"size"});
-    ApplySize(c, data);
-    step.messages.push_back(Make(2, 1, data));
-  } else if (v == "enter") {
-    auto data = Record(c, kEnterFields, 92, {"name", "text1", "text2", "text3", "chatlimit", "desc", "size"});
-    if (Has(c, "name")) TextDescriptor(data, 11, Value(c, "name"));
-    if (Has(c, "text1")) TextDescriptor(data, 3, Value(c, "text1"));
-    if (Has(c, "text2")) TextDescriptor(data, 301, Value(c, "text2"));
-    if (Has(c, "text3")) TextDescriptor(data, 9, Value(c, "text3"));
-    if (Has(c, "chatlimit")) Descriptor(data, 304, {static_cast<unsigned char>(Number(Value(c, "chatlimit")))});
-    if (Has(c, "desc")) {
-      std::string d = Value(c, "desc");
-      auto colon = d.find(':');
-      if (colon == std::string::npos) throw Fault("desc= wants TYPE:HEX");
-      Descriptor(data, static_cast<std::uint16_t>(Number(d.substr(0, colon))), Hex(d.substr(colon + 1)));
-    }
-    ApplySize(c, data);
-    step.messages.push_back(Make(3, 1, data));
-  } else if (v == "status") {
-    auto data = Record(c, kStatusFields, 8, {"size"});
-    ApplySize(c, data);
-    step.messages.push_back(Make(3, 2, data));
-  } else if (v == "score") {
-    auto data = Record(c, kScoreFields, 72, {"size"});
-    ApplySize(c, data);
-    step.messages.push_back(Make(3, 3, data));
-  } else if (v == "playing" || v == "seated") {
-    step.messages.push_back(Make(3, v == "playing" ? 4 : 5));
-  } else if (v == "ownvalue") {
-    std::vector<unsigned char> data;
-    Append(data, Number(word(0)), 4);
-    step.messages.push_back(Make(3, 6, data));
-  } else if (v == "attribute") {
-    auto data = Record(c, kAttributeFields, 8, {"size"});
-    ApplySize(c, data);
-    step.messages.push_back(Make(3, 7, data));
-  } else if (v == "goods") {
-    std::vector<unsigned char> data;
-    for (const auto& pair : c.words) {
-      auto colon = pair.find(':');
-      if (colon == std::string::npos) throw Fault("goods wants ID:VALUE pairs");
-      Append(data, Number(pair.substr(0, colon)), 4);
-      Append(data, Number(pair.substr(colon + 1)), 4);
-    }
-    ApplySize(c, data);
-    step.messages.push_back(Make(3, 8, data));
-  } else if (v == "relay") {
-    std::uint16_t main = 0, sub = 0;
-    MainSub(word(0), &main, &sub);
-    step.messages.push_back(Relay(main, sub, Payload(c)));
-  } else if (v == "chat") {
-    std::string gbk = Gbk(Value(c, "text"));
-    std::vector<unsigned char> data;
-    std::uint32_t length = Has(c, "length") ? Number(Value(c, "length")) : static_cast<std::uint32_t>(gbk.size() + 1);
-    Append(data, length, 2);
-    Append(data, 0, 2);
-    Append(data, Number(Value(c, "color", "0")), 4);
-    Append(data, Number(Value(c, "from", "0")), 4);
-    Append(data, Number(Value(c, "to", "0")), 4);
-    Append(data, gbk);
-    data.push_back(0);
-    step.messages.push_back(Relay(101, 200, data));
-  } else if (v == "system") {
-    std::string gbk = Gbk(Value(c, "text"));
-    std::vector<unsigned char> data;
-    Append(data, Number(Value(c, "type", "2")), 2);
-    Append(data, static_cast<std::uint32_t>(gbk.size() + 1), 2);
-    Append(data, gbk);
-    data.push_back(0);
-    step.messages.push_back(Relay(101, 300, data));
-  } else if (v == "lookon") {
-    std::vector<unsigned char> data;
-    Append(data, Number(Value(c, "user", "0")), 4);
-    Append(data, Number(Value(c, "allow", "1")), 1);
-    Append(data, 0, 3);
-    step.messages.push_back(Relay(101, 3, data));
-  } else if (v == "gamestatus") {
-    std::vector<unsigned char> data;
-    Append(data, Number(Value(c, "status", "0")), 1);
-    Append(data, Number(Value(c, "allow", "0")), 1);
-    step.messages.push_back(Relay(101, 100, data));
-  } else if (v == "control") {
-    step.messages.push_back(Make(4, static_cast<std::uint16_t>(Number(word(0)))));
-  } else if (v == "vuno") {
-    step.messages.push_back(Make(5, static_cast<std::uint16_t>(Number(word(0))), Payload(c)));
-  } else if (v == "head") {
-    std::uint16_t sub = static_cast<std::uint16_t>(Number(word(0)));
-    std::vector<unsigned char> data;
-    if (sub == 2) {
-      Append(data, Number(Value(c, "value1", "0")), 4);
-      Append(data, Number(Value(c, "value2", "0")), 4);
-    }
-    Append(data, Payload(c));
-    ApplySize(c, data);
-    step.messages.push_back(Make(6, sub, data));
-  } else if (v == "send") {
-    std::uint16_t main = 0, sub = 0;
-    MainSub(word(0), &main, &sub);
-    step.messages.push_back(Make(main, sub, Payload(c)));
-  } else if (v == "raw") {
-    step.kind = Step::Kind::kRaw;
-    step.raw = Hex(Value(c, "hex"));
-  } else if (v == "pause") {
-    step.kind = Step::Kind::kPause;
-    step.milliseconds = Integer(word(0));
-  } else if (v == "expect") {
-    step.kind = Step::Kind::kExpect;
-    step.pattern = word(0);
-    step.milliseconds = Has(c, "within") ? Integer(Value(c, "within")) : 3000;
-  } else if (v == "hangup") {
-    step.kind = Step::Kind::kHangUp;
-  } else if (v == "die") {
-    step.kind = Step::Kind::kDie;
-  } else {
-    throw Fault("unknown command " + v);
-  }
+  verb->build(c, step);
   return step;
 }
 
@@ -386,10 +553,12 @@ bool ParseScript(const std::string& text, std::vector<Step>* steps, std::string*
       for (std::size_t i = 1; i < words.size(); ++i) {
         const std::string& w = words[i].text;
         auto eq = w.find('=');
-        if (!words[i].quoted && eq != std::string::npos && eq > 0)
-          c.values[w.substr(0, eq)] = w.substr(eq + 1);
-        else
+        if (!words[i].quoted && eq != std::string::npos && eq > 0) {
+          if (!c.values.emplace(w.substr(0, eq), w.substr(eq + 1)).second)
+            throw Fault(w.substr(0, eq) + "= given twice");
+        } else {
           c.words.push_back(w);
+        }
       }
       steps->push_back(Build(c));
     } catch (const Fault& fault) {

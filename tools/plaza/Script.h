@@ -1,8 +1,9 @@
+// The plaza stand-in's session scripts, read whole before the session starts.
+//
+// One command a line, '#' starts a comment, arguments are words or key=value pairs,
+// and values with blanks are written in double quotes. Texts are UTF-8 in the
+// script and GBK on the wire. README.md ("The plaza stand-in") lists every command.
 #pragma once
-// The plaza stand-in's session scripts: one command a line, '#' starts a
-// comment, arguments are words or key=value pairs, and values with blanks are
-// written in double quotes. Texts are UTF-8 in the script and GBK on the wire.
-// README.md ("The plaza stand-in") lists every command.
 
 #include <cstdint>
 #include <map>

@@ -4,15 +4,18 @@
 // every message the client sends as one decoded line ("client ...").
 //
 // Exit status: 0 when every expected client message came and the game ended
-// normally; 1 when an expected message is missing; 2 on a usage or set-up
-// fault; 3 when the game failed (non-zero exit or killed by a signal).
+// normally; 1 when an expected message is missing; 2 on a usage, script or
+// set-up fault (a usage or script fault starts no game); 3 when the game
+// failed (non-zero exit or killed by a signal).
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <getopt.h>
 #include <iostream>
 #include <spawn.h>
 #include <sstream>
@@ -26,6 +29,8 @@
 #include "Decode.h"
 #include "PlazaLink.h"
 #include "Script.h"
+#include "common/GameProtocol.h"
+#include "common/PlazaProtocol.h"
 
 extern char** environ;
 
@@ -77,8 +82,10 @@ struct Session {
       case plaza::PlazaLink::Recv::kMessage:
         Record(plaza::DescribeClientMessage(message));
         if (plaza::IsHeartbeat(message)) {
-          const unsigned char answer[4] = {101, 0, 0x2e, 0x01};  // relayed 101/302
-          if (link.Send(1, 2, answer, sizeof(answer))) Say("plaza: answered heartbeat with 101/302");
+          const tagSocketCommand answer {MDM_GF_FRAME, SUB_GF_HEARTBEAT_ANSWER};
+          if (link.Send(IPC_MAIN_SOCKET, IPC_SUB_SOCKET_RECV, &answer, sizeof(answer)))
+            Say("plaza: answered heartbeat with " + std::to_string(answer.wMainCmdID) + "/" +
+                std::to_string(answer.wSubCmdID));
         }
         break;
       }
@@ -134,118 +141,125 @@ bool WaitGame(pid_t pid, int timeoutMs, int* status) {
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::signal(SIGPIPE, SIG_IGN);
-  std::string scriptPath, blockName = "tavrel-plaza-" + std::to_string(getpid());
+struct Options {
+  std::string scriptPath;
+  std::string blockName = "tavrel-plaza-" + std::to_string(getpid());
   std::uint32_t peer = static_cast<std::uint32_t>(getpid());
-  int connectTimeout = 5000, linger = 500, exitTimeout = 5000;
+  int connectTimeout = 5000;
+  int linger = 500;
+  int exitTimeout = 5000;
   std::size_t blockSize = 16;
-  long sizeWord = -1;
-  int i = 1;
-  try {
-    for (; i < argc; ++i) {
-      std::string a = argv[i];
-      auto next = [&]() -> std::string {
-        if (i + 1 >= argc) throw std::runtime_error(a + " wants a value");
-        return argv[++i];
-      };
-      if (a == "--") {
-        ++i;
-        break;
-      } else if (a == "--script") {
-        scriptPath = next();
-      } else if (a == "--block") {
-        blockName = next();
-      } else if (a == "--peer") {
-        peer = static_cast<std::uint32_t>(std::stoul(next(), nullptr, 0));
-      } else if (a == "--connect-timeout") {
-        connectTimeout = std::stoi(next());
-      } else if (a == "--linger") {
-        linger = std::stoi(next());
-      } else if (a == "--exit-timeout") {
-        exitTimeout = std::stoi(next());
-      } else if (a == "--block-size") {
-        blockSize = std::stoul(next());
-      } else if (a == "--size-word") {
-        sizeWord = std::stol(next(), nullptr, 0);
-      } else if (a == "--help" || a == "-h") {
-        Usage();
-        return 0;
-      } else if (!a.empty() && a[0] == '-') {
-        throw std::runtime_error("unknown option " + a);
-      } else {
-        break;
-      }
-    }
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "plaza: %s\n", e.what());
-    Usage();
-    return 2;
-  }
+  long sizeWord = -1;        // -1: the block's size
+  std::vector<std::string> program;  // the game and its arguments, possibly none
+};
 
-  std::vector<plaza::Step> steps;
-  if (!scriptPath.empty()) {
-    std::string text, error;
-    if (!ReadFile(scriptPath, &text)) {
-      std::fprintf(stderr, "plaza: cannot read %s\n", scriptPath.c_str());
-      return 2;
-    }
-    if (!plaza::ParseScript(text, &steps, &error)) {
-      std::fprintf(stderr, "plaza: %s: %s\n", scriptPath.c_str(), error.c_str());
-      return 2;
+// A whole number from min to max, or a usage fault that names the option.
+long OptionNumber(const char* option, const char* text, long min, long max) {
+  errno = 0;
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 0);
+  if (errno != 0 || end == text || *end != '\0' || value < min || value > max)
+    throw std::runtime_error(std::string("--") + option + " wants a number from " + std::to_string(min) + " to " +
+                             std::to_string(max) + ", got \"" + text + "\"");
+  return value;
+}
+
+enum OptionId { kScript = 1, kBlock, kPeer, kConnectTimeout, kLinger, kExitTimeout, kBlockSize, kSizeWord, kHelp };
+
+const option kOptions[] = {
+    {"script", required_argument, nullptr, kScript},
+    {"block", required_argument, nullptr, kBlock},
+    {"peer", required_argument, nullptr, kPeer},
+    {"connect-timeout", required_argument, nullptr, kConnectTimeout},
+    {"linger", required_argument, nullptr, kLinger},
+    {"exit-timeout", required_argument, nullptr, kExitTimeout},
+    {"block-size", required_argument, nullptr, kBlockSize},
+    {"size-word", required_argument, nullptr, kSizeWord},
+    {"help", no_argument, nullptr, kHelp},
+    {nullptr, 0, nullptr, 0},
+};
+
+// False when only the usage was asked for. The program's words start at the
+// first word that is no option, or after "--".
+bool ParseOptions(int argc, char** argv, Options* options) {
+  opterr = 0;  // our own message names the option
+  optind = 1;
+  for (;;) {
+    int index = -1;
+    // "+": stop at the program, so that its own options stay its own; ":": a
+    // missing value is told apart from an unknown option.
+    const int id = getopt_long(argc, argv, "+:h", kOptions, &index);
+    if (id == -1) break;
+    const char* name = index >= 0 ? kOptions[index].name : "";
+    switch (id) {
+    case kScript: options->scriptPath = optarg; break;
+    case kBlock: options->blockName = optarg; break;
+    case kPeer: options->peer = static_cast<std::uint32_t>(OptionNumber(name, optarg, 0, 0xFFFFFFFFL)); break;
+    case kConnectTimeout: options->connectTimeout = static_cast<int>(OptionNumber(name, optarg, 0, INT_MAX)); break;
+    case kLinger: options->linger = static_cast<int>(OptionNumber(name, optarg, 0, INT_MAX)); break;
+    case kExitTimeout: options->exitTimeout = static_cast<int>(OptionNumber(name, optarg, 0, INT_MAX)); break;
+    case kBlockSize: options->blockSize = static_cast<std::size_t>(OptionNumber(name, optarg, 0, INT_MAX)); break;
+    case kSizeWord: options->sizeWord = OptionNumber(name, optarg, 0, 0xFFFF); break;
+    case kHelp:
+    case 'h': return false;
+    case ':': throw std::runtime_error(std::string(argv[optind - 1]) + " wants a value");
+    default:
+      throw std::runtime_error("unknown option " +
+                               (optopt != 0 ? std::string("-") + static_cast<char>(optopt) : std::string(argv[optind - 1])));
     }
   }
+  options->program.assign(argv + optind, argv + argc);
+  return true;
+}
 
-  Session session;
-  std::string error;
-  const std::uint16_t word = sizeWord >= 0 ? static_cast<std::uint16_t>(sizeWord) : static_cast<std::uint16_t>(blockSize);
-  if (!session.link.Open(blockName, peer, &error, blockSize, word)) {
-    std::fprintf(stderr, "plaza: %s\n", error.c_str());
-    return 2;
+// Starts the game with the block's name appended; 0 without a program.
+pid_t StartGame(const Options& options) {
+  if (options.program.empty()) {
+    Say("plaza: waiting for a game started with /RoomToken:" + options.blockName);
+    return 0;
   }
-
+  std::vector<std::string> args = options.program;
+  args.push_back("/RoomToken:" + options.blockName);
+  std::vector<char*> cargs;
+  for (auto& a : args) cargs.push_back(&a[0]);
+  cargs.push_back(nullptr);
   pid_t game = 0;
-  if (i < argc) {
-    std::vector<std::string> args(argv + i, argv + argc);
-    args.push_back("/RoomToken:" + blockName);
-    std::vector<char*> cargs;
-    for (auto& a : args) cargs.push_back(&a[0]);
-    cargs.push_back(nullptr);
-    int spawned = posix_spawnp(&game, cargs[0], nullptr, nullptr, cargs.data(), environ);
-    if (spawned != 0) {
-      std::fprintf(stderr, "plaza: cannot start %s: %s\n", cargs[0], std::strerror(spawned));
-      return 2;
-    }
-    Say("plaza: started " + args[0] + " (pid " + std::to_string(game) + ") with /RoomToken:" + blockName);
-  } else {
-    Say("plaza: waiting for a game started with /RoomToken:" + blockName);
+  const int spawned = posix_spawnp(&game, cargs[0], nullptr, nullptr, cargs.data(), environ);
+  if (spawned != 0) {
+    std::fprintf(stderr, "plaza: cannot start %s: %s\n", cargs[0], std::strerror(spawned));
+    return -1;
   }
+  Say("plaza: started " + args[0] + " (pid " + std::to_string(game) + ") with /RoomToken:" + options.blockName);
+  return game;
+}
 
-  // Wait for the game's channel, giving up when the game ends first.
-  auto deadline = Clock::now() + std::chrono::milliseconds(connectTimeout);
-  int status = 0;
-  bool gameEnded = false;
+// Waits for the game's channel, giving up when the game ends first (its
+// status then in *status and *gameEnded set).
+bool AwaitGame(Session& session, pid_t game, int timeoutMs, int* status, bool* gameEnded) {
+  auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   while (!session.link.Accept(50)) {
-    if (game > 0 && waitpid(game, &status, WNOHANG) == game) {
-      gameEnded = true;
+    if (game > 0 && waitpid(game, status, WNOHANG) == game) {
+      *gameEnded = true;
       break;
     }
     if (Clock::now() >= deadline) break;
   }
   if (!session.link.Connected()) {
-    Say(gameEnded ? "plaza: the game ended without connecting" : "plaza: no game connected in time");
-    if (game > 0 && !gameEnded) {
+    Say(*gameEnded ? "plaza: the game ended without connecting" : "plaza: no game connected in time");
+    if (game > 0 && !*gameEnded) {
       kill(game, SIGTERM);
-      WaitGame(game, 1000, &status);
+      WaitGame(game, 1000, status);
     }
-    return 2;
+    return false;
   }
   char window[16];
   std::snprintf(window, sizeof(window), "0x%08x", session.link.WindowHandle());
   Say("plaza: game connected (pid " + std::to_string(session.link.ClientPid()) + ", window " + window + ")");
+  return true;
+}
 
+// Plays the script; returns how many expected client messages were missing.
+int PlaySteps(Session& session, const std::vector<plaza::Step>& steps) {
   int missing = 0;
   for (const plaza::Step& step : steps) {
     session.Drain(0);
@@ -287,8 +301,76 @@ int main(int argc, char** argv) {
       _exit(0);
     }
   }
+  return missing;
+}
 
-  session.Drain(linger);
+// The exit status the game's end gives: 3 when it failed or had to be
+// stopped, else 0.
+int FinishGame(pid_t game, bool gameEnded, int status, int exitTimeout) {
+  if (!gameEnded && !WaitGame(game, exitTimeout, &status)) {
+    Say("plaza: the game did not end, stopping it");
+    kill(game, SIGTERM);
+    if (!WaitGame(game, 1000, &status)) {
+      kill(game, SIGKILL);
+      WaitGame(game, 1000, &status);
+    }
+    return 3;
+  }
+  if (WIFSIGNALED(status)) {
+    Say("plaza: the game was killed by signal " + std::to_string(WTERMSIG(status)));
+    return 3;
+  }
+  Say("plaza: the game exited with status " + std::to_string(WEXITSTATUS(status)));
+  return WEXITSTATUS(status) != 0 ? 3 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::signal(SIGPIPE, SIG_IGN);
+  Options options;
+  try {
+    if (!ParseOptions(argc, argv, &options)) {
+      Usage();
+      return 0;
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "plaza: %s\n", e.what());
+    Usage();
+    return 2;
+  }
+
+  // The whole script is read before anything starts: a fault in it starts no game.
+  std::vector<plaza::Step> steps;
+  if (!options.scriptPath.empty()) {
+    std::string text, error;
+    if (!ReadFile(options.scriptPath, &text)) {
+      std::fprintf(stderr, "plaza: cannot read %s\n", options.scriptPath.c_str());
+      return 2;
+    }
+    if (!plaza::ParseScript(text, &steps, &error)) {
+      std::fprintf(stderr, "plaza: %s: %s\n", options.scriptPath.c_str(), error.c_str());
+      return 2;
+    }
+  }
+
+  Session session;
+  std::string error;
+  const std::uint16_t word = options.sizeWord >= 0 ? static_cast<std::uint16_t>(options.sizeWord)
+                                                   : static_cast<std::uint16_t>(options.blockSize);
+  if (!session.link.Open(options.blockName, options.peer, &error, options.blockSize, word)) {
+    std::fprintf(stderr, "plaza: %s\n", error.c_str());
+    return 2;
+  }
+
+  const pid_t game = StartGame(options);
+  if (game < 0) return 2;
+  int status = 0;
+  bool gameEnded = false;
+  if (!AwaitGame(session, game, options.connectTimeout, &status, &gameEnded)) return 2;
+
+  const int missing = PlaySteps(session, steps);
+  session.Drain(options.linger);
   if (session.link.Connected()) {
     session.link.DropClient();
     Say("plaza: hung up");
@@ -296,21 +378,8 @@ int main(int argc, char** argv) {
 
   int code = missing > 0 ? 1 : 0;
   if (game > 0) {
-    if (!gameEnded && !WaitGame(game, exitTimeout, &status)) {
-      Say("plaza: the game did not end, stopping it");
-      kill(game, SIGTERM);
-      if (!WaitGame(game, 1000, &status)) {
-        kill(game, SIGKILL);
-        WaitGame(game, 1000, &status);
-      }
-      code = code ? code : 3;
-    } else if (WIFSIGNALED(status)) {
-      Say("plaza: the game was killed by signal " + std::to_string(WTERMSIG(status)));
-      code = code ? code : 3;
-    } else {
-      Say("plaza: the game exited with status " + std::to_string(WEXITSTATUS(status)));
-      if (WEXITSTATUS(status) != 0) code = code ? code : 3;
-    }
+    const int gameCode = FinishGame(game, gameEnded, status, options.exitTimeout);
+    if (code == 0) code = gameCode;
   }
   if (missing > 0) Say("plaza: " + std::to_string(missing) + " expected client message(s) missing");
   return code;

@@ -1,6 +1,6 @@
-#pragma once
 // An RGBA picture that the pack's images are drawn on: anti-aliased shapes
 // from signed distances, text from a TrueType face, saved as PNG.
+#pragma once
 
 #include <cstdint>
 #include <memory>

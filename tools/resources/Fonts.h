@@ -1,5 +1,5 @@
-#pragma once
 // The CJK face the captions are drawn with, opened once per size.
+#pragma once
 
 #include <map>
 #include <memory>

@@ -1,7 +1,8 @@
-#pragma once
 // The parts of the stand-in pack, one function per screen or kind of file.
+//
 // Each writes its files into the pack under the exact relative paths the
 // library and the game load, and throws with the reason when it cannot.
+#pragma once
 
 #include <string>
 

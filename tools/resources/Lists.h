@@ -1,6 +1,6 @@
-#pragma once
 // Rows of the lists that images are drawn for, so that a sheet's grid and
 // the list that names it never disagree.
+#pragma once
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#pragma once
 // The folder the pack is drawn into, and the faces its captions use. Every
 // write either succeeds or throws with the path and the reason.
+#pragma once
 
 #include <string>
 #include <vector>

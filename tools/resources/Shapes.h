@@ -1,5 +1,5 @@
-#pragma once
 // Small icons that several screens share.
+#pragma once
 
 #include "Canvas.h"
 

@@ -1,7 +1,9 @@
-#pragma once
 // Picture strips: a widget's states as equal frames side by side, left to
-// right. Every frame carries a 3 x 3 marker in its bottom-left corner whose
-// colour tells the frame's index, so a screenshot shows which one is up.
+// right.
+//
+// Every frame carries a 3 x 3 marker in its bottom-left corner whose colour
+// tells the frame's index, so a screenshot shows which one is up.
+#pragma once
 
 #include "Canvas.h"
 

@@ -1,6 +1,6 @@
-#pragma once
 // AngelCode bitmap-font descriptors in their text form (".fnt"): the glyph
 // rectangles on the page images and the metrics. The binary form is refused.
+#pragma once
 
 #include <map>
 #include <string>

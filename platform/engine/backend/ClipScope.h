@@ -1,7 +1,8 @@
+// Nested clipping on the renderer's single clip rectangle.
+//
+// A scope narrows the clip to the intersection with its rectangle and restores the
+// previous clip when it ends.
 #pragma once
-// Nested clipping on the renderer's single clip rectangle: a scope narrows the
-// clip to the intersection with its rectangle and restores the previous clip
-// when it ends.
 
 #include "engine/CCRenderer.h"
 

@@ -1,8 +1,9 @@
-#pragma once
 // Font lookup for TrueType labels: a face name (as the callers pass it, UTF-8
-// or GBK bytes) becomes a font file on this system. The lookup never fails
-// while any font is installed: a name the system lacks ("宋体", "黑体", a
-// Windows face) falls back to a face that covers Chinese.
+// or GBK bytes) becomes a font file on this system.
+//
+// The lookup never fails while any font is installed: a name the system lacks
+// ("宋体", "黑体", a Windows face) falls back to a face that covers Chinese.
+#pragma once
 
 #include <string>
 

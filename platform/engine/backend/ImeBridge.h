@@ -1,7 +1,9 @@
-#pragma once
 // The input method's side of text fields: switching SDL's text input on and
-// off and placing the candidate window at the caret. Typed text itself comes
-// through the view (CCEGLView::handleTextInput) to the IME dispatcher.
+// off and placing the candidate window at the caret.
+//
+// Typed text itself comes through the view (CCEGLView::handleTextInput) to
+// the IME dispatcher.
+#pragma once
 
 #include <functional>
 #include <string>

@@ -1,7 +1,9 @@
+// TrueType text to pixels, on SDL2_ttf.
+//
+// Labels and the rich text measure and break lines here and get white glyphs
+// on transparency (RGBA bytes), which the node's colour then tints. Text is
+// UTF-8.
 #pragma once
-// TrueType text to pixels, on SDL2_ttf. Labels and the rich text measure and
-// break lines here and get white glyphs on transparency (RGBA bytes), which
-// the node's colour then tints. Text is UTF-8.
 
 #include <string>
 #include <vector>

@@ -1,5 +1,6 @@
-// A button of three images (normal, pressed, disabled) with an optional title. It
-// takes the normal image's size unless given a size of its own, in which case the
+// A button of three images (normal, pressed, disabled) with an optional title.
+//
+// It takes the normal image's size unless given a size of its own, in which case the
 // images are stretched to it. A missing image leaves that state empty; an empty file
 // name means no image for the state (the normal one is shown instead).
 #pragma once

@@ -1,5 +1,6 @@
 // A scroll view whose items (any widgets) stand one after another in the scroll
 // direction, separated by the items' margin, from the top (vertical) or the left.
+//
 // The gravity places each item across the direction.
 #pragma once
 

@@ -1,9 +1,11 @@
 // Text of several runs (each with its own colour, opacity, font and size), images and
-// custom nodes, flowed into lines. With content adaptation on (the default) the text
-// keeps to single lines (breaking only at '\n') and the widget takes the laid-out
-// size; with it off the lines wrap within the size given by setSize, and the widget
-// keeps that size. Lines run from the top of the content downwards, bottom-aligned
-// within each line; text beyond the size overflows below it.
+// custom nodes, flowed into lines.
+//
+// With content adaptation on (the default) the text keeps to single lines (breaking
+// only at '\n') and the widget takes the laid-out size; with it off the lines wrap
+// within the size given by setSize, and the widget keeps that size. Lines run from
+// the top of the content downwards, bottom-aligned within each line; text beyond the
+// size overflows below it.
 //
 // Layout is deferred: changes mark the text dirty and it is laid out when next drawn,
 // or at once by formatText and by getElementHeight, so a height read before the next

@@ -1,8 +1,9 @@
-// A clipping layout whose inner container scrolls by dragging, on the view itself or
-// on any widget inside it (the drag is taken from the child once it moves more than a
-// few points, and the child then gets a cancel instead of an end). Children added to
-// the view go into the inner container, which is at least as large as the view and
-// starts with its top at the view's top.
+// A clipping layout whose inner container scrolls by dragging.
+//
+// The drag may begin on the view itself or on any widget inside it (the drag is taken from
+// the child once it moves more than a few points, and the child then gets a cancel instead
+// of an end). Children added to the view go into the inner container, which is at least as
+// large as the view and starts with its top at the view's top.
 #pragma once
 
 #include "engine/ui/UILayout.h"

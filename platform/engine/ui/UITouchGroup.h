@@ -1,7 +1,8 @@
-// The layer that carries widgets' touches: widgets added to it (under its root
-// layout) get each press that lands on them, the front-most touch-enabled, enabled,
-// visible widget first, and then that touch's moves and end. It registers as a
-// targeted touch delegate (priority 0) that swallows the presses a widget takes.
+// The layer that carries touches to the widgets added to it (under its root layout).
+//
+// Each press goes to the front-most touch-enabled, enabled, visible widget it lands on,
+// which then gets that touch's moves and end. It registers as a targeted touch delegate
+// (priority 0) that swallows the presses a widget takes.
 #pragma once
 
 #include "engine/CCLayer.h"

@@ -1,9 +1,11 @@
-// Base of the GUI widgets (namespace ui): a node with a size, touch handling switched
-// on per widget, a pressed (focused) state while a touch that began on it stays on it,
-// and a touch-event listener. Widgets receive touches through a TouchGroup, which
-// offers each press to the front-most touch-enabled widget under it. A widget's
-// parents see its touches first-hand (interceptTouchEvent), which is how a list takes
-// a drag that began on one of its buttons. The default anchor is the centre.
+// Base of the GUI widgets (namespace ui): a node with a size, touch handling and a
+// touch-event listener.
+//
+// Touch handling is switched on per widget; a widget is pressed (focused) while a touch that
+// began on it stays on it. Widgets receive touches through a TouchGroup, which offers each
+// press to the front-most touch-enabled widget under it. A widget's parents see its touches
+// first-hand (interceptTouchEvent), which is how a list takes a drag that began on one of its
+// buttons. The default anchor is the centre.
 #pragma once
 
 #include "engine/CCNode.h"
