@@ -31,7 +31,7 @@ bool ensureVideo(std::string* error) {
 class SDLRenderer : public CCRenderer {
 public:
     explicit SDLRenderer(SDL_Renderer* r) : m_renderer(r) {
-        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawBlendMode(m_renderer, m_drawBlend);
         m_vertices.reserve(4);
     }
     ~SDLRenderer() override {
@@ -96,6 +96,7 @@ public:
         // and loses the turn of the texture.
         static const int first[3] = {0, 1, 2};
         static const int second[3] = {0, 2, 3};
+        if (!tex) setDrawBlend(SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(m_renderer, tex, v, 4, first, 3);
         SDL_RenderGeometry(m_renderer, tex, v, 4, second, 3);
     }
@@ -115,6 +116,8 @@ public:
         }
         SDL_FRect dst{x0 * m_sx, (m_design.height - y1) * m_sy, (x1 - x0) * m_sx, (y1 - y0) * m_sy};
         if (!q.texture) {
+            // An opaque fill blended gives the same pixels at many times the cost.
+            setDrawBlend(q.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(m_renderer, q.color.r, q.color.g, q.color.b, q.color.a);
             SDL_RenderFillRectF(m_renderer, &dst);
             return;
@@ -185,6 +188,12 @@ private:
         unsigned int generation;
     };
 
+    void setDrawBlend(SDL_BlendMode mode) {
+        if (mode == m_drawBlend) return;
+        SDL_SetRenderDrawBlendMode(m_renderer, mode);
+        m_drawBlend = mode;
+    }
+
     static Uint8 toByte(float f) {
         if (f <= 0) return 0;
         if (f >= 1) return 255;
@@ -237,6 +246,7 @@ private:
     CCSize m_frame;
     float m_sx = 1;
     float m_sy = 1;
+    SDL_BlendMode m_drawBlend = SDL_BLENDMODE_BLEND;
     CCRect m_clip;
     bool m_clipOn = false;
     bool m_keepFrame = false;
