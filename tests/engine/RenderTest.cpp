@@ -210,3 +210,22 @@ TEST_F(RenderTest, TheDesignIsStretchedOverTheFrameWithExactFit) {
     EXPECT_EQ(at(105, 95).r, 255);
     EXPECT_EQ(at(95, 45).r, 255);
 }
+
+TEST_F(RenderTest, AKeptFrameIsReadBackAndOnlyUntilTheNextPresent) {
+    CCEGLView* view = useView(40, 30);
+    CCRenderer* r = view->getRenderer();
+    ASSERT_NE(r, nullptr);
+    auto frame = [&](float red, bool present) {
+        r->clear(ccc4f(red, 0, 1 - red, 1));
+        if (present) r->present();
+    };
+    r->keepNextFrame();
+    frame(1, true);
+    frame(0, false);  // drawing the next frame does not reach the kept one
+    capture(view);
+    EXPECT_EQ(at(20, 15).r, 255);
+    frame(0, true);
+    capture(view);
+    EXPECT_EQ(at(20, 15).r, 0) << "a frame presented later is not hidden by the kept one";
+    EXPECT_EQ(at(20, 15).b, 255);
+}

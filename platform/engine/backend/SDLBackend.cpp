@@ -156,22 +156,20 @@ public:
     CCRect getClipRect() const override { return m_clip; }
 
     void present() override {
-        // Keep what was drawn for readPixels: after a present the back buffer's
-        // contents are undefined on some renderers.
-        if (m_keepFrame) capture();
+        // Read before the present: after it the back buffer's contents are undefined
+        // on some renderers.
+        m_kept = m_keepNext && capture(&m_keptFrame, &m_keptW, &m_keptH);
+        m_keepNext = false;
         SDL_RenderPresent(m_renderer);
     }
 
+    void keepNextFrame() override { m_keepNext = true; }
+
     bool readPixels(int* width, int* height, std::vector<unsigned char>* rgba) override {
-        if (!m_keepFrame) {
-            // From now on every frame is kept; this one is read as it stands.
-            m_keepFrame = true;
-            if (!capture()) return false;
-        }
-        if (m_lastW <= 0) return false;
-        *width = m_lastW;
-        *height = m_lastH;
-        *rgba = m_lastFrame;
+        if (!m_kept) return capture(rgba, width, height);
+        *width = m_keptW;
+        *height = m_keptH;
+        *rgba = m_keptFrame;
         return true;
     }
 
@@ -200,16 +198,16 @@ private:
         return static_cast<Uint8>(std::lround(f * 255));
     }
 
-    bool capture() {
+    bool capture(std::vector<unsigned char>* rgba, int* width, int* height) {
         int w = 0, h = 0;
         if (SDL_GetRendererOutputSize(m_renderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
-        m_lastFrame.resize(static_cast<size_t>(w) * h * 4);
-        if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, m_lastFrame.data(), w * 4) != 0) {
+        rgba->resize(static_cast<size_t>(w) * h * 4);
+        if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba->data(), w * 4) != 0) {
             std::fprintf(stderr, "engine: cannot read the window's pixels: %s\n", SDL_GetError());
             return false;
         }
-        m_lastW = w;
-        m_lastH = h;
+        *width = w;
+        *height = h;
         return true;
     }
 
@@ -249,10 +247,11 @@ private:
     SDL_BlendMode m_drawBlend = SDL_BLENDMODE_BLEND;
     CCRect m_clip;
     bool m_clipOn = false;
-    bool m_keepFrame = false;
-    std::vector<unsigned char> m_lastFrame;
-    int m_lastW = 0;
-    int m_lastH = 0;
+    bool m_keepNext = false;
+    bool m_kept = false;
+    std::vector<unsigned char> m_keptFrame;
+    int m_keptW = 0;
+    int m_keptH = 0;
 };
 
 class SDLViewBackend : public CCViewBackend {
