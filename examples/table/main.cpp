@@ -115,6 +115,10 @@ public:
             }
         }
         m_bScreenshotDue = bChanged || m_nFrames == 0;
+        // Only the frame that the screenshot shows is read back.
+        CCRenderer* pRenderer = CCEGLView::sharedOpenGLView()->getRenderer();
+        if (m_bScreenshotDue && !m_pOptions->strScreenshot.empty() && pRenderer != nullptr)
+            pRenderer->keepNextFrame();
         ++m_nFrames;
 
         m_fElapsedMs += dt * 1000.0f;

@@ -37,8 +37,12 @@ public:
     virtual bool isClipEnabled() const = 0;
     virtual CCRect getClipRect() const = 0;
     virtual void present() = 0;
-    // The last drawn frame's pixels, RGBA, rows top to bottom. False when there is
-    // no output.
+    // Keeps the frame being drawn for readPixels: it is read back when presented, as
+    // some back buffers lose their contents on a present. Only such frames are read back.
+    virtual void keepNextFrame() {}
+    // The last drawn frame's pixels, RGBA, rows top to bottom: the kept frame when the
+    // last one presented was kept, else the back buffer as it stands (on the software
+    // renderer, the last frame presented). False when there is no output.
     virtual bool readPixels(int* width, int* height, std::vector<unsigned char>* rgba) = 0;
     // Forgets the back end's copy of a texture (freed or changed).
     virtual void textureReleased(const CCTexture2D* texture) = 0;

@@ -48,6 +48,15 @@ public:
     // Grows on every change of the pixels.
     unsigned int getGeneration() const { return m_uGeneration; }
 
+    // The renderer's copy of these pixels, kept here so that a draw finds it without a
+    // look-up. `owner` names the renderer that made it (0: none); only that renderer
+    // reads `copy` or changes either.
+    struct RendererHandle {
+        unsigned int owner = 0;
+        void* copy = nullptr;
+    };
+    RendererHandle& rendererHandle() const { return m_rendererHandle; }
+
 private:
     std::vector<unsigned char> m_rgba;
     unsigned int m_uPixelsWide = 0;
@@ -55,6 +64,7 @@ private:
     CCSize m_tContentSize;
     CCTexture2DPixelFormat m_ePixelFormat = kCCTexture2DPixelFormat_RGBA8888;
     unsigned int m_uGeneration = 0;
+    mutable RendererHandle m_rendererHandle;
 };
 
 // Textures by path, kept (retained) until the cache is purged or the texture removed,

@@ -1,5 +1,7 @@
 #include "EngineFixture.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -209,4 +211,182 @@ TEST_F(RenderTest, TheDesignIsStretchedOverTheFrameWithExactFit) {
     EXPECT_EQ(at(95, 95).r, 0);     // frame x 0..100, rows 50..100
     EXPECT_EQ(at(105, 95).r, 255);
     EXPECT_EQ(at(95, 45).r, 255);
+}
+
+namespace {
+// RGBA pixels of w x h from a fixed pseudo-random sequence; alpha spans 0..255
+// unless opaque.
+std::vector<unsigned char> noise(int w, int h, unsigned seed, bool opaque) {
+    std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4);
+    for (size_t i = 0; i < rgba.size(); ++i) {
+        seed = seed * 1103515245u + 12345u;
+        rgba[i] = static_cast<unsigned char>(seed >> 16);
+        if (opaque && i % 4 == 3) rgba[i] = 255;
+    }
+    return rgba;
+}
+
+// The same drawing done by SDL itself, on a software renderer of its own, as the
+// engine's renderer would ask for it without copies made ahead.
+class SdlReference {
+public:
+    SdlReference(int w, int h) : m_w(w), m_h(h) {
+        m_surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+        if (m_surface) m_renderer = SDL_CreateSoftwareRenderer(m_surface);
+    }
+    ~SdlReference() {
+        if (m_renderer) SDL_DestroyRenderer(m_renderer);
+        if (m_surface) SDL_FreeSurface(m_surface);
+    }
+    bool ok() const { return m_renderer != nullptr; }
+    SDL_Texture* texture(const CCTexture2D& t) {
+        const int w = static_cast<int>(t.getPixelsWide()), h = static_cast<int>(t.getPixelsHigh());
+        SDL_Texture* tex = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        std::vector<unsigned char> argb(t.getRGBA().size());
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, t.getRGBA().data(), w * 4, SDL_PIXELFORMAT_ARGB8888,
+                          argb.data(), w * 4);
+        SDL_UpdateTexture(tex, nullptr, argb.data(), w * 4);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+        return tex;
+    }
+    SDL_Renderer* renderer() { return m_renderer; }
+    std::vector<unsigned char> pixels() {
+        std::vector<unsigned char> rgba(static_cast<size_t>(m_w) * m_h * 4);
+        SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), m_w * 4);
+        return rgba;
+    }
+
+private:
+    int m_w, m_h;
+    SDL_Surface* m_surface = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+};
+
+int unlikePixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    if (a.size() != b.size()) return -1;
+    int n = 0;
+    for (size_t i = 0; i < a.size(); i += 4)
+        if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]) ++n;
+    return n;
+}
+}  // namespace
+
+TEST_F(RenderTest, ScaledFlippedAndClippedBlitsGiveSDLsOwnPixels) {
+    const int W = 160, H = 120;
+    CCEGLView* view = useView(W, H);
+    CCRenderer* r = view->getRenderer();
+    ASSERT_NE(r, nullptr);
+    SdlReference sdl(W, H);
+    ASSERT_TRUE(sdl.ok()) << SDL_GetError();
+
+    const std::vector<unsigned char> backPixels = noise(W, H, 7, true);
+    CCTexture2D back;
+    ASSERT_TRUE(back.initWithData(backPixels.data(), kCCTexture2DPixelFormat_RGBA8888, W, H, CCSize(W, H)));
+    const std::vector<unsigned char> spritePixels = noise(23, 17, 11, false);
+    CCTexture2D sprite;
+    ASSERT_TRUE(sprite.initWithData(spritePixels.data(), kCCTexture2DPixelFormat_RGBA8888, 23, 17, CCSize(23, 17)));
+    SDL_Texture* sdlBack = sdl.texture(back);
+
+    // Quads in window pixels from the top left; clips in whole pixels, none when w is 0.
+    struct Case {
+        const char* what;
+        SDL_Rect src;
+        float x, y, w, h;
+        bool flipX, flipY;
+        ccColor4B color;
+        SDL_Rect clip;
+    } cases[] = {
+        {"scaled up", {0, 0, 23, 17}, 10.4f, 20.7f, 50.6f, 33.2f, false, false, {255, 255, 255, 255}, {}},
+        {"part scaled down, tinted", {3, 2, 15, 11}, 70.2f, 5.5f, 9.3f, 6.8f, false, false, {200, 90, 255, 255}, {}},
+        {"flipped, unscaled", {0, 0, 23, 17}, 30.5f, 40.2f, 23, 17, true, false, {255, 255, 255, 255}, {}},
+        {"flipped part, unscaled", {4, 1, 12, 9}, 90, 60, 12, 9, false, true, {255, 255, 255, 255}, {}},
+        {"flipped and scaled, translucent", {0, 0, 23, 17}, 60.3f, 50.1f, 41.7f, 28.9f, false, true,
+         {180, 255, 120, 128}, {}},
+        {"flipped both ways over the top left", {0, 0, 23, 17}, -12.3f, -7.6f, 40, 30, true, true,
+         {255, 255, 255, 255}, {}},
+        {"scaled over the bottom right", {2, 2, 19, 13}, 140.6f, 105.2f, 40.4f, 30.3f, false, false,
+         {255, 255, 255, 200}, {}},
+        {"scaled inside a clip", {0, 0, 23, 17}, 25.5f, 25.5f, 30.2f, 20.1f, false, false, {255, 255, 255, 255},
+         {20, 20, 60, 40}},
+        {"scaled across a clip's edge", {0, 0, 23, 17}, 12.5f, 30.4f, 47.3f, 26.6f, false, false,
+         {255, 255, 255, 255}, {30, 20, 50, 45}},
+        {"flipped and scaled across a clip's edge", {0, 0, 23, 17}, 12.5f, 30.4f, 47.3f, 26.6f, true, false,
+         {255, 255, 255, 255}, {30, 20, 50, 45}},
+        {"scaled across a clip and the window's edge", {0, 0, 23, 17}, -9.5f, 80.4f, 47.3f, 46.6f, false, false,
+         {255, 255, 255, 255}, {0, 90, 30, 30}},
+    };
+    auto drawCase = [&](const Case& c) {
+        r->clear(ccc4f(1, 1, 1, 1));
+        CCQuadCommand b;
+        b.texture = &back;
+        b.textureRect = CCRect(0, 0, W, H);
+        b.size = CCSize(W, H);
+        r->drawQuad(b);
+        // Design y grows upwards.
+        if (c.clip.w > 0) r->setClipRect(CCRect(c.clip.x, H - c.clip.y - c.clip.h, c.clip.w, c.clip.h));
+        CCQuadCommand q;
+        q.texture = &sprite;
+        q.textureRect = CCRect(c.src.x, c.src.y, c.src.w, c.src.h);
+        q.size = CCSize(c.w, c.h);
+        q.transform = CCAffineTransform{1, 0, 0, 1, c.x, H - c.y - c.h};
+        q.color = c.color;
+        q.flipX = c.flipX;
+        q.flipY = c.flipY;
+        r->drawQuad(q);
+        r->disableClip();
+        r->present();
+
+        SDL_Renderer* s = sdl.renderer();
+        SDL_Texture* tex = sdl.texture(sprite);
+        SDL_RenderSetClipRect(s, nullptr);
+        SDL_SetRenderDrawColor(s, 255, 255, 255, 255);
+        SDL_RenderClear(s);
+        SDL_RenderCopyF(s, sdlBack, nullptr, nullptr);
+        if (c.clip.w > 0) SDL_RenderSetClipRect(s, &c.clip);
+        // The rectangle as the renderer works it out from the quad.
+        const float x1 = q.transform.tx + c.w, y1 = q.transform.ty + c.h;
+        const SDL_FRect dst{q.transform.tx, H - y1, x1 - q.transform.tx, y1 - q.transform.ty};
+        SDL_SetTextureColorMod(tex, c.color.r, c.color.g, c.color.b);
+        SDL_SetTextureAlphaMod(tex, c.color.a);
+        const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
+        if (flip)
+            SDL_RenderCopyExF(s, tex, &c.src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        else
+            SDL_RenderCopyF(s, tex, &c.src, &dst);
+        SDL_DestroyTexture(tex);
+        capture(view);
+        return unlikePixels(pixels, sdl.pixels());
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(drawCase(c), 0) << c.what;
+        EXPECT_EQ(drawCase(c), 0) << c.what << ", drawn again";
+    }
+
+    // New pixels in the texture reach its scaled and flipped draws.
+    const std::vector<unsigned char> changed = noise(23, 17, 99, false);
+    sprite.updateRGBA(changed.data());
+    EXPECT_EQ(drawCase(cases[0]), 0) << "scaled, after the texture changed";
+    EXPECT_EQ(drawCase(cases[4]), 0) << "flipped, after the texture changed";
+    r->textureReleased(&back);
+    r->textureReleased(&sprite);
+}
+
+TEST_F(RenderTest, AKeptFrameIsReadBackAndOnlyUntilTheNextPresent) {
+    CCEGLView* view = useView(40, 30);
+    CCRenderer* r = view->getRenderer();
+    ASSERT_NE(r, nullptr);
+    auto frame = [&](float red, bool present) {
+        r->clear(ccc4f(red, 0, 1 - red, 1));
+        if (present) r->present();
+    };
+    r->keepNextFrame();
+    frame(1, true);
+    frame(0, false);  // drawing the next frame does not reach the kept one
+    capture(view);
+    EXPECT_EQ(at(20, 15).r, 255);
+    frame(0, true);
+    capture(view);
+    EXPECT_EQ(at(20, 15).r, 0) << "a frame presented later is not hidden by the kept one";
+    EXPECT_EQ(at(20, 15).b, 255);
 }

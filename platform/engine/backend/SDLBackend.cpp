@@ -6,11 +6,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -28,14 +31,25 @@ bool ensureVideo(std::string* error) {
     return true;
 }
 
+// Renderers mark their copies on the textures with a number never given twice, so
+// that a copy left by a closed window is never taken for a live one.
+unsigned int s_lastRendererId = 0;
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
 class SDLRenderer : public CCRenderer {
 public:
-    explicit SDLRenderer(SDL_Renderer* r) : m_renderer(r) {
-        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    explicit SDLRenderer(SDL_Renderer* r) : m_renderer(r), m_id(++s_lastRendererId) {
+        SDL_SetRenderDrawBlendMode(m_renderer, m_drawBlend);
+        SDL_RendererInfo info;
+        m_software = SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         m_vertices.reserve(4);
     }
     ~SDLRenderer() override {
-        for (auto& kv : m_textures) SDL_DestroyTexture(kv.second.texture);
+        for (auto& kv : m_textures) destroy(*kv.second);
     }
 
     void setMapping(const CCSize& design, const CCSize& frame) {
@@ -63,8 +77,9 @@ public:
         SDL_Texture* tex = nullptr;
         float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
         if (q.texture) {
-            tex = textureFor(q.texture);
-            if (!tex) return;
+            TextureCopy* copy = copyOf(q.texture);
+            if (!copy) return;
+            tex = copy->texture;
             SDL_SetTextureColorMod(tex, 255, 255, 255);  // the vertices carry the colour
             SDL_SetTextureAlphaMod(tex, 255);
             const float tw = float(q.texture->getPixelsWide()), th = float(q.texture->getPixelsHigh());
@@ -96,6 +111,7 @@ public:
         // and loses the turn of the texture.
         static const int first[3] = {0, 1, 2};
         static const int second[3] = {0, 2, 3};
+        if (!tex) setDrawBlend(SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(m_renderer, tex, v, 4, first, 3);
         SDL_RenderGeometry(m_renderer, tex, v, 4, second, 3);
     }
@@ -115,17 +131,25 @@ public:
         }
         SDL_FRect dst{x0 * m_sx, (m_design.height - y1) * m_sy, (x1 - x0) * m_sx, (y1 - y0) * m_sy};
         if (!q.texture) {
+            // An opaque fill blended gives the same pixels at many times the cost.
+            setDrawBlend(q.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(m_renderer, q.color.r, q.color.g, q.color.b, q.color.a);
             SDL_RenderFillRectF(m_renderer, &dst);
             return;
         }
-        SDL_Texture* tex = textureFor(q.texture);
-        if (!tex) return;
-        const SDL_Rect src{static_cast<int>(q.textureRect.origin.x), static_cast<int>(q.textureRect.origin.y),
-                           static_cast<int>(q.textureRect.size.width), static_cast<int>(q.textureRect.size.height)};
+        TextureCopy* copy = copyOf(q.texture);
+        if (!copy) return;
+        SDL_Texture* tex = copy->texture;
+        SDL_Rect src{static_cast<int>(q.textureRect.origin.x), static_cast<int>(q.textureRect.origin.y),
+                     static_cast<int>(q.textureRect.size.width), static_cast<int>(q.textureRect.size.height)};
+        int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+        if (SDL_Texture* variant = variantFor(copy, q.texture, src, dst, flip)) {
+            tex = variant;
+            src = SDL_Rect{0, 0, static_cast<int>(dst.w), static_cast<int>(dst.h)};
+            flip = 0;
+        }
         SDL_SetTextureColorMod(tex, q.color.r, q.color.g, q.color.b);
         SDL_SetTextureAlphaMod(tex, q.color.a);
-        const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
         if (flip)
             SDL_RenderCopyExF(m_renderer, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         else
@@ -142,6 +166,7 @@ public:
         if (px.h < 0) px.h = 0;
         SDL_RenderSetClipRect(m_renderer, &px);
         m_clip = r;
+        m_clipPx = px;
         m_clipOn = true;
     }
 
@@ -153,37 +178,54 @@ public:
     CCRect getClipRect() const override { return m_clip; }
 
     void present() override {
-        // Keep what was drawn for readPixels: after a present the back buffer's
-        // contents are undefined on some renderers.
-        if (m_keepFrame) capture();
+        // Read before the present: after it the back buffer's contents are undefined
+        // on some renderers.
+        m_kept = m_keepNext && capture(&m_keptFrame, &m_keptW, &m_keptH);
+        m_keepNext = false;
         SDL_RenderPresent(m_renderer);
+        dropUnusedVariants();
     }
 
+    void keepNextFrame() override { m_keepNext = true; }
+
     bool readPixels(int* width, int* height, std::vector<unsigned char>* rgba) override {
-        if (!m_keepFrame) {
-            // From now on every frame is kept; this one is read as it stands.
-            m_keepFrame = true;
-            if (!capture()) return false;
-        }
-        if (m_lastW <= 0) return false;
-        *width = m_lastW;
-        *height = m_lastH;
-        *rgba = m_lastFrame;
+        if (!m_kept) return capture(rgba, width, height);
+        *width = m_keptW;
+        *height = m_keptH;
+        *rgba = m_keptFrame;
         return true;
     }
 
     void textureReleased(const CCTexture2D* texture) override {
-        auto it = m_textures.find(texture);
-        if (it == m_textures.end()) return;
-        SDL_DestroyTexture(it->second.texture);
-        m_textures.erase(it);
+        CCTexture2D::RendererHandle& handle = texture->rendererHandle();
+        if (handle.owner == m_id) handle = CCTexture2D::RendererHandle();
+        forget(texture);
     }
 
 private:
-    struct Entry {
+    // A scaled or flipped copy of part of a texture, at the size it is drawn: drawn
+    // one to one, it spares SDL's software path the temporary surfaces it would make
+    // on every draw to stretch or flip.
+    struct Variant {
+        SDL_Rect src;
+        int w;
+        int h;
+        int flip;
         SDL_Texture* texture;
-        unsigned int generation;
+        unsigned int lastFrame;
     };
+
+    struct TextureCopy {
+        SDL_Texture* texture = nullptr;
+        unsigned int generation = 0;
+        std::vector<Variant> variants;
+    };
+
+    void setDrawBlend(SDL_BlendMode mode) {
+        if (mode == m_drawBlend) return;
+        SDL_SetRenderDrawBlendMode(m_renderer, mode);
+        m_drawBlend = mode;
+    }
 
     static Uint8 toByte(float f) {
         if (f <= 0) return 0;
@@ -191,26 +233,28 @@ private:
         return static_cast<Uint8>(std::lround(f * 255));
     }
 
-    bool capture() {
+    bool capture(std::vector<unsigned char>* rgba, int* width, int* height) {
         int w = 0, h = 0;
         if (SDL_GetRendererOutputSize(m_renderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
-        m_lastFrame.resize(static_cast<size_t>(w) * h * 4);
-        if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, m_lastFrame.data(), w * 4) != 0) {
+        rgba->resize(static_cast<size_t>(w) * h * 4);
+        if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba->data(), w * 4) != 0) {
             std::fprintf(stderr, "engine: cannot read the window's pixels: %s\n", SDL_GetError());
             return false;
         }
-        m_lastW = w;
-        m_lastH = h;
+        *width = w;
+        *height = h;
         return true;
     }
 
-    SDL_Texture* textureFor(const CCTexture2D* t) {
-        auto it = m_textures.find(t);
-        if (it != m_textures.end() && it->second.generation == t->getGeneration()) return it->second.texture;
-        if (it != m_textures.end()) {
-            SDL_DestroyTexture(it->second.texture);
-            m_textures.erase(it);
+    TextureCopy* copyOf(const CCTexture2D* t) {
+        CCTexture2D::RendererHandle& handle = t->rendererHandle();
+        if (handle.owner == m_id) {
+            TextureCopy* copy = static_cast<TextureCopy*>(handle.copy);
+            if (copy->generation == t->getGeneration()) return copy;
         }
+        // Changed, or not made here: a copy under this address is a freed texture's.
+        forget(t);
+        if (handle.owner == m_id) handle = CCTexture2D::RendererHandle();
         const int w = static_cast<int>(t->getPixelsWide()), h = static_cast<int>(t->getPixelsHigh());
         if (w <= 0 || h <= 0 || t->getRGBA().empty()) return nullptr;
         // In the window's own layout, so that blits need no conversion.
@@ -225,24 +269,155 @@ private:
         SDL_UpdateTexture(tex, nullptr, m_upload.data(), w * 4);
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-        m_textures[t] = Entry{tex, t->getGeneration()};
+        auto copy = std::make_unique<TextureCopy>();
+        copy->texture = tex;
+        copy->generation = t->getGeneration();
+        handle.owner = m_id;
+        handle.copy = copy.get();
+        return (m_textures[t] = std::move(copy)).get();
+    }
+
+    // The texture's copy goes; `t` may be a freed texture's address.
+    void forget(const CCTexture2D* t) {
+        auto it = m_textures.find(t);
+        if (it == m_textures.end()) return;
+        destroy(*it->second);
+        m_textures.erase(it);
+    }
+
+    void destroy(TextureCopy& copy) {
+        SDL_DestroyTexture(copy.texture);
+        if (copy.variants.empty()) return;
+        for (const Variant& v : copy.variants) SDL_DestroyTexture(v.texture);
+        copy.variants.clear();
+        m_varied.erase(std::find(m_varied.begin(), m_varied.end(), &copy));
+    }
+
+    // The variant to draw one to one in place of `src` stretched to `dst` and flipped;
+    // null when SDL draws the texture as it is without temporary surfaces, or when its
+    // own result cannot be made ahead. Made as SDL's software path makes its temporary:
+    // the same linear stretch of the same pixels, then the flip, then the same blit.
+    SDL_Texture* variantFor(TextureCopy* copy, const CCTexture2D* t, SDL_Rect src, const SDL_FRect& dst, int flip) {
+        if (!m_software) return nullptr;
+        const SDL_Rect bounds{0, 0, static_cast<int>(t->getPixelsWide()), static_cast<int>(t->getPixelsHigh())};
+        if (!SDL_IntersectRect(&src, &bounds, &src)) return nullptr;
+        // Whole pixels, as SDL takes them.
+        const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                          static_cast<int>(dst.h)};
+        if (to.w <= 0 || to.h <= 0 || (!flip && to.w == src.w && to.h == src.h)) return nullptr;
+        if (!flip) {
+            int outW = 0, outH = 0;
+            if (SDL_GetRendererOutputSize(m_renderer, &outW, &outH) != 0) return nullptr;
+            // Within the window, a stretch cut by the clip is made of the part that
+            // shows alone, which is not a cut of the whole: SDL does it.
+            const bool within = to.x >= 0 && to.y >= 0 && to.x + to.w <= outW && to.y + to.h <= outH;
+            const SDL_Rect window{0, 0, outW, outH};
+            SDL_Rect clip = window;
+            if (m_clipOn && !SDL_IntersectRect(&m_clipPx, &window, &clip)) return nullptr;
+            SDL_Rect shown;
+            if (within && !(SDL_IntersectRect(&to, &clip, &shown) && SDL_RectEquals(&shown, &to))) return nullptr;
+        }
+        for (Variant& v : copy->variants)
+            if (v.w == to.w && v.h == to.h && v.flip == flip && SDL_RectEquals(&v.src, &src)) {
+                v.lastFrame = m_frameCount;
+                return v.texture;
+            }
+        SDL_Texture* made = makeVariant(t, src, to.w, to.h, flip);
+        if (!made) return nullptr;
+        if (copy->variants.empty()) m_varied.push_back(copy);
+        copy->variants.push_back(Variant{src, to.w, to.h, flip, made, m_frameCount});
+        return made;
+    }
+
+    SDL_Texture* makeVariant(const CCTexture2D* t, const SDL_Rect& src, int w, int h, int flip) {
+        const int tw = static_cast<int>(t->getPixelsWide()), th = static_cast<int>(t->getPixelsHigh());
+        if (t->getRGBA().size() < static_cast<size_t>(tw) * th * 4) return nullptr;
+        SurfacePtr from(SDL_CreateRGBSurfaceWithFormat(0, tw, th, 32, SDL_PIXELFORMAT_ARGB8888));
+        SurfacePtr to(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!from || !to ||
+            SDL_ConvertPixels(tw, th, SDL_PIXELFORMAT_RGBA32, t->getRGBA().data(), tw * 4, SDL_PIXELFORMAT_ARGB8888,
+                              from->pixels, from->pitch) != 0) {
+            std::fprintf(stderr, "engine: cannot make a %dx%d copy of a texture: %s\n", w, h, SDL_GetError());
+            return nullptr;
+        }
+        if (src.w == w && src.h == h) {
+            // Unscaled: SDL copies the pixels.
+            for (int y = 0; y < h; ++y)
+                std::memcpy(static_cast<Uint8*>(to->pixels) + y * to->pitch,
+                            static_cast<const Uint8*>(from->pixels) + (src.y + y) * from->pitch + src.x * 4,
+                            static_cast<size_t>(w) * 4);
+        } else if (SDL_SoftStretchLinear(from.get(), &src, to.get(), nullptr) != 0) {
+            std::fprintf(stderr, "engine: cannot stretch a texture to %dx%d: %s\n", w, h, SDL_GetError());
+            return nullptr;
+        }
+        if (flip) mirror(to.get(), flip);
+        SDL_Texture* tex = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!tex) {
+            std::fprintf(stderr, "engine: cannot make a %dx%d texture: %s\n", w, h, SDL_GetError());
+            return nullptr;
+        }
+        SDL_UpdateTexture(tex, nullptr, to->pixels, to->pitch);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         return tex;
     }
 
+    static void mirror(SDL_Surface* s, int flip) {
+        auto at = [s](int x, int y) {
+            return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch) + x;
+        };
+        if (flip & SDL_FLIP_HORIZONTAL)
+            for (int y = 0; y < s->h; ++y) std::reverse(at(0, y), at(s->w, y));
+        if (flip & SDL_FLIP_VERTICAL)
+            for (int y = 0; y < s->h / 2; ++y) std::swap_ranges(at(0, y), at(s->w, y), at(0, s->h - 1 - y));
+    }
+
+    // Variants not drawn in the frame just presented go: what a frame keeps drawing
+    // costs nothing after its first draw, and a scale animation leaves nothing behind.
+    void dropUnusedVariants() {
+        for (size_t i = 0; i < m_varied.size();) {
+            std::vector<Variant>& variants = m_varied[i]->variants;
+            for (size_t j = 0; j < variants.size();) {
+                if (variants[j].lastFrame == m_frameCount) {
+                    ++j;
+                    continue;
+                }
+                SDL_DestroyTexture(variants[j].texture);
+                variants[j] = variants.back();
+                variants.pop_back();
+            }
+            if (variants.empty()) {
+                m_varied[i] = m_varied.back();
+                m_varied.pop_back();
+            } else {
+                ++i;
+            }
+        }
+        ++m_frameCount;
+    }
+
     SDL_Renderer* m_renderer;
-    std::unordered_map<const CCTexture2D*, Entry> m_textures;
+    const unsigned int m_id;
+    bool m_software = false;
+    // Owns the copies; a draw finds its copy through the texture's handle.
+    std::unordered_map<const CCTexture2D*, std::unique_ptr<TextureCopy>> m_textures;
+    // The copies that have variants.
+    std::vector<TextureCopy*> m_varied;
+    unsigned int m_frameCount = 0;
     std::vector<SDL_Vertex> m_vertices;
     std::vector<unsigned char> m_upload;
     CCSize m_design;
     CCSize m_frame;
     float m_sx = 1;
     float m_sy = 1;
+    SDL_BlendMode m_drawBlend = SDL_BLENDMODE_BLEND;
     CCRect m_clip;
+    SDL_Rect m_clipPx{0, 0, 0, 0};
     bool m_clipOn = false;
-    bool m_keepFrame = false;
-    std::vector<unsigned char> m_lastFrame;
-    int m_lastW = 0;
-    int m_lastH = 0;
+    bool m_keepNext = false;
+    bool m_kept = false;
+    std::vector<unsigned char> m_keptFrame;
+    int m_keptW = 0;
+    int m_keptH = 0;
 };
 
 class SDLViewBackend : public CCViewBackend {
