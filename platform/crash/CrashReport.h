@@ -1,6 +1,7 @@
 // Crash-report stand-in: fatal-signal handlers that save a text report
-// (signal, fault address, backtrace) into a folder. Reports are only saved;
-// there is no mail transport on this platform, so nothing is ever sent.
+// (signal, fault address or the process that sent the signal, backtrace) into
+// a folder. Reports are only saved; there is no mail transport on this
+// platform, so nothing is ever sent.
 #pragma once
 
 #include <cstdint>
