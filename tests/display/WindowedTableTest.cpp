@@ -7,11 +7,12 @@
 //
 // The normal build's game draws with the renderer SDL picks on the display, the
 // accelerated (OpenGL) one wherever the GL driver is installed, as a user's game
-// does. The sanitizer build's game draws with SDL's software renderer: once the
-// OpenGL renderer has run, the leak checker's tracer crashes at the game's exit on
-// some machines and not on others, which would fail the run for no fault of the
-// game. Its leaks and memory errors are still checked: either ends the game with
-// status 1, which the tests see in the plaza's report of the game's exit.
+// does. The sanitizer build's game draws with SDL's software renderer onto a
+// plain X11 window surface, so that no GL driver is loaded at all: once GL has
+// run in it, the leak checker's tracer crashes at the game's exit on some machines
+// and not on others, which would fail the run for no fault of the game. Its leaks
+// and memory errors are still checked: either ends the game with status 1, which
+// the tests see in the plaza's report of the game's exit.
 #include <gtest/gtest.h>
 
 #include <errno.h>
@@ -313,14 +314,18 @@ protected:
             const std::string entry = *p;
             const std::string name = entry.substr(0, entry.find('='));
             if (name != "SDL_VIDEODRIVER" && name != "SDL_AUDIODRIVER" && name != "SDL_RENDER_DRIVER" &&
-                name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "LSAN_OPTIONS" && name != "ASAN_OPTIONS")
+                name != "SDL_FRAMEBUFFER_ACCELERATION" && name != "DISPLAY" && name != "WAYLAND_DISPLAY" &&
+                name != "LSAN_OPTIONS" && name != "ASAN_OPTIONS")
                 env.push_back(entry);
         }
         env.push_back("DISPLAY=" + display());
         env.push_back("SDL_AUDIODRIVER=dummy");
         if (kSanitizerBuild)
         {
+            // Without the second, SDL would put the software renderer's window
+            // surface on a GL texture.
             env.push_back("SDL_RENDER_DRIVER=software");
+            env.push_back("SDL_FRAMEBUFFER_ACCELERATION=0");
             const char* asan = getenv("ASAN_OPTIONS");
             env.push_back("ASAN_OPTIONS=" + std::string(asan != nullptr && *asan != '\0' ? asan + std::string(":") : "") +
                           "detect_leaks=1");
@@ -338,7 +343,7 @@ protected:
             return "software";
         std::vector<std::string> env;
         for (const std::string& entry : gameEnvironment())
-            if (entry.rfind("SDL_RENDER_DRIVER=", 0) != 0)
+            if (entry.rfind("SDL_RENDER_DRIVER=", 0) != 0 && entry.rfind("SDL_FRAMEBUFFER_ACCELERATION=", 0) != 0)
                 env.push_back(entry);
         Child probe;
         if (!probe.start({(bin / "display_renderer_probe").string()}, env, dir, dir / "probe.log") ||
@@ -349,6 +354,30 @@ protected:
             if (line.rfind("renderer ", 0) == 0)
                 return line.substr(9);
         return "";
+    }
+
+    // The GL libraries and drivers mapped into the running game, one a line.
+    std::string glLibrariesOfTheGame() const
+    {
+        const std::string log = readFile(dir / "plaza.log");
+        const std::string mark = "table_game (pid ";
+        const std::size_t at = log.find(mark);
+        if (at == std::string::npos)
+            return "no game pid in the plaza's output";
+        const std::string pid = std::to_string(std::atoi(log.c_str() + at + mark.size()));
+        std::istringstream maps(readFile("/proc/" + pid + "/maps"));
+        if (maps.str().empty())
+            return "cannot read the maps of the game (pid " + pid + ")";
+        std::string found;
+        for (std::string line; std::getline(maps, line);)
+        {
+            const std::string file = line.substr(line.rfind('/') == std::string::npos ? line.size() : line.rfind('/') + 1);
+            const bool gl = file.rfind("libGL", 0) == 0 || file.rfind("libEGL", 0) == 0 ||
+                            file.find("_dri.so") != std::string::npos;
+            if (gl && found.find(file + "\n") == std::string::npos)
+                found += file + "\n";
+        }
+        return found;
     }
 
     void startSession(const std::string& script)
@@ -411,6 +440,10 @@ expect "relay 2/3 leave" within=20000
     const std::string geometry = xdotool("getwindowgeometry " + window);
     EXPECT_NE(geometry.find("Geometry: 1286x753"), std::string::npos) << geometry;
     EXPECT_TRUE(plazaSaid("engine: drawing with the " + renderer + " renderer\n")) << "expected " << renderer;
+    if (kSanitizerBuild)
+    {
+        EXPECT_EQ(glLibrariesOfTheGame(), "");
+    }
 
     click(window, kCloseX, kCloseY);
     // The question takes a moment to grow to its size; until answered the game stays.
