@@ -371,7 +371,10 @@ protected:
         std::string found;
         for (std::string line; std::getline(maps, line);)
         {
-            const std::string file = line.substr(line.rfind('/') == std::string::npos ? line.size() : line.rfind('/') + 1);
+            const std::size_t slash = line.rfind('/');
+            if (slash == std::string::npos)
+                continue;
+            const std::string file = line.substr(slash + 1);
             const bool gl = file.rfind("libGL", 0) == 0 || file.rfind("libEGL", 0) == 0 ||
                             file.find("_dri.so") != std::string::npos;
             if (gl && found.find(file + "\n") == std::string::npos)
