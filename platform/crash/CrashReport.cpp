@@ -89,6 +89,48 @@ const char* signalName(int sig)
     }
 }
 
+// Where the signal came from. si_addr is a fault address only for a fault the
+// kernel found; a signal that a process sent carries its sender instead (in the
+// same bytes), and one raised by the kernel for another reason carries neither.
+void putOrigin(Out& text, const siginfo_t* info)
+{
+    if (info == nullptr)
+    {
+        text.put("address: unknown\n");
+        return;
+    }
+    switch (info->si_code)
+    {
+    case SI_USER:
+    case SI_QUEUE:
+    case SI_TKILL:
+        text.put("sent by: process ");
+        text.putUnsigned(static_cast<unsigned long long>(info->si_pid));
+        if (info->si_pid == ::getpid())
+            text.put(" (this process)");
+        text.put(", user ");
+        text.putUnsigned(static_cast<unsigned long long>(info->si_uid));
+        text.put("\n");
+        return;
+    case SI_KERNEL:
+        text.put("address: unknown (raised by the kernel)\n");
+        return;
+    default:
+        break;
+    }
+    if (info->si_code <= 0)
+    {
+        // A timer, a message queue or asynchronous I/O: no sender pid, no address.
+        text.put("sent by: the system (code -");
+        text.putUnsigned(static_cast<unsigned long long>(-static_cast<long long>(info->si_code)));
+        text.put(")\n");
+        return;
+    }
+    text.put("address: 0x");
+    text.putUnsigned(reinterpret_cast<uintptr_t>(info->si_addr), 16);
+    text.put("\n");
+}
+
 void onFatalSignal(int sig, siginfo_t* info, void*)
 {
     char path[4200];
@@ -109,9 +151,9 @@ void onFatalSignal(int sig, siginfo_t* info, void*)
         text.put(signalName(sig));
         text.put(" (");
         text.putUnsigned(static_cast<unsigned>(sig));
-        text.put(")\naddress: 0x");
-        text.putUnsigned(reinterpret_cast<uintptr_t>(info ? info->si_addr : nullptr), 16);
-        text.put("\npid: ");
+        text.put(")\n");
+        putOrigin(text, info);
+        text.put("pid: ");
         text.putUnsigned(static_cast<unsigned long long>(::getpid()));
         text.put("\nbacktrace:\n");
         writeAll(fd, head, std::strlen(head));

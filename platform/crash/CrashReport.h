@@ -1,5 +1,5 @@
 // Crash-report stand-in: fatal-signal handlers that save a text report
-// (signal, fault address, backtrace) into a folder.
+// (signal, fault address or the process that sent it, backtrace) into a folder.
 //
 // Reports are only saved; there is no mail transport on this platform, so
 // nothing is ever sent.

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -47,6 +48,14 @@ void SetError(MappingError* out, MappingError error) {
     if (out != nullptr) *out = error;
 }
 
+// A block refused for its owner or mode is said in every build: the caller only
+// sees that the link failed.
+void Refuse(const char* name, MappingError error, const struct stat& info) {
+    std::fprintf(stderr, "FileMapping: refused the shared block %s: %s (owner %u, mode %04o)\n", name,
+                 MappingErrorText(error), static_cast<unsigned>(info.st_uid),
+                 static_cast<unsigned>(info.st_mode & 07777));
+}
+
 // Opens an existing object and runs the owner and size checks. Returns the descriptor
 // (caller closes) or -1.
 int OpenChecked(const char* name, std::size_t& size, MappingError& error) {
@@ -70,6 +79,13 @@ int OpenChecked(const char* name, std::size_t& size, MappingError& error) {
     const MappingOwnerCheck check = g_ownerCheck.load();
     if (!check(static_cast<unsigned>(info.st_uid))) {
         error = MappingError::NotOwner;
+        Refuse(name, error, info);
+        return -1;
+    }
+    // Anyone else who may write the block could feed the client a forged peer.
+    if ((info.st_mode & (S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH)) != 0) {
+        error = MappingError::NotPrivate;
+        Refuse(name, error, info);
         return -1;
     }
     if (info.st_size < static_cast<off_t>(kMinMappingSize)) {
@@ -108,6 +124,7 @@ DWORD LastErrorOf(MappingError error) {
         case MappingError::NotFound: return ERROR_FILE_NOT_FOUND;
         case MappingError::Exists: return ERROR_ALREADY_EXISTS;
         case MappingError::NotOwner: return ERROR_ACCESS_DENIED;
+        case MappingError::NotPrivate: return ERROR_ACCESS_DENIED;
         case MappingError::TooSmall: return ERROR_FILE_INVALID;
         case MappingError::System: return ERROR_INVALID_HANDLE;
     }
@@ -123,6 +140,7 @@ const char* MappingErrorText(MappingError error) {
         case MappingError::NotFound: return "no shared-memory object of that name";
         case MappingError::Exists: return "a shared-memory object of that name exists";
         case MappingError::NotOwner: return "the shared-memory object belongs to another user";
+        case MappingError::NotPrivate: return "the shared-memory object may be read or written by other users";
         case MappingError::TooSmall: return "the shared-memory object is smaller than 16 bytes";
         case MappingError::System: return "the system refused the shared-memory object";
     }

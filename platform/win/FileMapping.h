@@ -3,7 +3,8 @@
 // A name is 1 to 64 letters, digits, '_', '-' or '.', and neither "." nor "..";
 // anything else is refused before the system is asked. The opening side (the game
 // client) never creates the object: it opens an existing one, checks that the caller
-// owns it and that its real size is at least 16 bytes, and maps all of it. The
+// owns it, that neither group nor others may read or write it, and that its real size
+// is at least 16 bytes, and maps all of it. The
 // creating side (the plaza) creates it new with mode 0600 and unlinks it when done.
 #pragma once
 
@@ -28,6 +29,7 @@ enum class MappingError {
     NotFound,   // no such object
     Exists,     // create: the name is taken
     NotOwner,   // owned by another user
+    NotPrivate, // group or others may read or write it
     TooSmall,   // real size below 16 bytes
     System,     // any other system failure (errno in the text)
 };
@@ -68,7 +70,8 @@ private:
 // Windows-shaped calls over SharedMapping for code written that way. The handle owns
 // the object; a view stays valid after its handle is closed until it is unmapped.
 // OpenFileMapping never creates; failure gives null and sets GetLastError()
-// (ERROR_INVALID_NAME, ERROR_FILE_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_FILE_INVALID).
+// (ERROR_INVALID_NAME, ERROR_FILE_NOT_FOUND, ERROR_ACCESS_DENIED for a foreign or
+// shared object, ERROR_FILE_INVALID).
 HANDLE OpenFileMapping(DWORD desiredAccess, BOOL inheritHandle, LPCSTR name);
 // Maps the whole object whatever the offset and length asked for (only 0 is supported).
 LPVOID MapViewOfFile(HANDLE mapping, DWORD desiredAccess, DWORD offsetHigh, DWORD offsetLow, SIZE_T bytes);

@@ -19,7 +19,7 @@ CCPoint ZEMCursorLocation()
     int y = 0;
     pView->getCursorScreenPosition(&x, &y);
     pView->screenToClient(&x, &y);
-    return CCDirector::sharedDirector()->convertToGL(CCPoint(static_cast<float>(x), static_cast<float>(y)));
+    return pView->frameToDesign(static_cast<float>(x), static_cast<float>(y));
 }
 
 ZEMButtonManager::ZEMButtonManager() : m_pMoveOnItem(nullptr), m_bPressed(false), m_bMouseEnable(true) {}

@@ -48,5 +48,6 @@ private:
 };
 
 // The mouse cursor in engine coordinates: screen pixels to the engine window's
-// client pixels, then flipped by the director; no other scaling.
+// client pixels, then to design points by the view's own mapping for touches, so
+// that hover and presses agree in a window scaled to a small screen.
 CCPoint ZEMCursorLocation();

@@ -4,6 +4,15 @@
 // fade-out on leaving are then exercised as a user meets them.
 // Each run takes its own display number, scratch folder and (pid-named) shared
 // block, so the normal and the sanitizer builds can run it side by side.
+//
+// The normal build's game draws with the renderer SDL picks on the display, the
+// accelerated (OpenGL) one wherever the GL driver is installed, as a user's game
+// does. The sanitizer build's game draws with SDL's software renderer onto a
+// plain X11 window surface, so that no GL driver is loaded at all: once GL has
+// run in it, the leak checker's tracer crashes at the game's exit on some machines
+// and not on others, which would fail the run for no fault of the game. Its leaks
+// and memory errors are still checked: either ends the game with status 1, which
+// the tests see in the plaza's report of the game's exit.
 #include <gtest/gtest.h>
 
 #include <errno.h>
@@ -34,6 +43,12 @@ using Clock = std::chrono::steady_clock;
 
 namespace
 {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizerBuild = true;
+#else
+constexpr bool kSanitizerBuild = false;
+#endif
 
 // Window points of the controls, worked out from the frame's layout: the
 // window is the 1280 x 720 table plus the skin (1286 x 753), the frame's scene
@@ -298,14 +313,74 @@ protected:
         {
             const std::string entry = *p;
             const std::string name = entry.substr(0, entry.find('='));
-            if (name != "SDL_VIDEODRIVER" && name != "SDL_AUDIODRIVER" && name != "DISPLAY" &&
-                name != "WAYLAND_DISPLAY" && name != "LSAN_OPTIONS")
+            if (name != "SDL_VIDEODRIVER" && name != "SDL_AUDIODRIVER" && name != "SDL_RENDER_DRIVER" &&
+                name != "SDL_FRAMEBUFFER_ACCELERATION" && name != "DISPLAY" && name != "WAYLAND_DISPLAY" &&
+                name != "LSAN_OPTIONS" && name != "ASAN_OPTIONS")
                 env.push_back(entry);
         }
         env.push_back("DISPLAY=" + display());
         env.push_back("SDL_AUDIODRIVER=dummy");
+        if (kSanitizerBuild)
+        {
+            // Without the second, SDL would put the software renderer's window
+            // surface on a GL texture.
+            env.push_back("SDL_RENDER_DRIVER=software");
+            env.push_back("SDL_FRAMEBUFFER_ACCELERATION=0");
+            const char* asan = getenv("ASAN_OPTIONS");
+            env.push_back("ASAN_OPTIONS=" + std::string(asan != nullptr && *asan != '\0' ? asan + std::string(":") : "") +
+                          "detect_leaks=1");
+        }
         env.push_back("LSAN_OPTIONS=suppressions=" + (dir / "lsan.supp").string());
         return env;
+    }
+
+    // The renderer the game should draw with: the software one in the sanitizer
+    // build, else the one SDL gives a window on this display with no renderer
+    // asked for, as on a user's machine ("" if it cannot say).
+    std::string expectedRenderer()
+    {
+        if (kSanitizerBuild)
+            return "software";
+        std::vector<std::string> env;
+        for (const std::string& entry : gameEnvironment())
+            if (entry.rfind("SDL_RENDER_DRIVER=", 0) != 0 && entry.rfind("SDL_FRAMEBUFFER_ACCELERATION=", 0) != 0)
+                env.push_back(entry);
+        Child probe;
+        if (!probe.start({(bin / "display_renderer_probe").string()}, env, dir, dir / "probe.log") ||
+            probe.wait(10000) != 0)
+            return "";
+        std::istringstream lines(readFile(dir / "probe.log"));
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("renderer ", 0) == 0)
+                return line.substr(9);
+        return "";
+    }
+
+    // The GL libraries and drivers mapped into the running game, one a line.
+    std::string glLibrariesOfTheGame() const
+    {
+        const std::string log = readFile(dir / "plaza.log");
+        const std::string mark = "table_game (pid ";
+        const std::size_t at = log.find(mark);
+        if (at == std::string::npos)
+            return "no game pid in the plaza's output";
+        const std::string pid = std::to_string(std::atoi(log.c_str() + at + mark.size()));
+        std::istringstream maps(readFile("/proc/" + pid + "/maps"));
+        if (maps.str().empty())
+            return "cannot read the maps of the game (pid " + pid + ")";
+        std::string found;
+        for (std::string line; std::getline(maps, line);)
+        {
+            const std::size_t slash = line.rfind('/');
+            if (slash == std::string::npos)
+                continue;
+            const std::string file = line.substr(slash + 1);
+            const bool gl = file.rfind("libGL", 0) == 0 || file.rfind("libEGL", 0) == 0 ||
+                            file.find("_dri.so") != std::string::npos;
+            if (gl && found.find(file + "\n") == std::string::npos)
+                found += file + "\n";
+        }
+        return found;
     }
 
     void startSession(const std::string& script)
@@ -355,6 +430,8 @@ protected:
 
 TEST_F(WindowedTableTest, ClosingThroughTheSkinAndAnsweringYesLeavesTheTable)
 {
+    const std::string renderer = expectedRenderer();
+    ASSERT_FALSE(renderer.empty()) << readFile(dir / "probe.log");
     // Playing in a room of kind 3001: the close button asks before leaving.
     startSession(u8R"(config user=7 table=12 chair=1 kind=3001 chairs=4
 enter user=7 table=12 chair=1 status=5 name=阿明
@@ -365,6 +442,11 @@ expect "relay 2/3 leave" within=20000
     ASSERT_FALSE(window.empty());
     const std::string geometry = xdotool("getwindowgeometry " + window);
     EXPECT_NE(geometry.find("Geometry: 1286x753"), std::string::npos) << geometry;
+    EXPECT_TRUE(plazaSaid("engine: drawing with the " + renderer + " renderer\n")) << "expected " << renderer;
+    if (kSanitizerBuild)
+    {
+        EXPECT_EQ(glLibrariesOfTheGame(), "");
+    }
 
     click(window, kCloseX, kCloseY);
     // The question takes a moment to grow to its size; until answered the game stays.

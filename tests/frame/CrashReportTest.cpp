@@ -149,3 +149,65 @@ TEST(CrashReport, MailSettingsComeFromFileAndEnvironmentWins)
     EXPECT_EQ(s.strSmtpHost, "smtp.example.invalid");
     EXPECT_EQ(s.strSmtpPassword, "from-env");
 }
+
+// The line after the signal says where it came from: the sender of a signal that
+// a process sent, the address of a fault the kernel found.
+TEST(CrashReport, ReportSaysWhoSentTheSignalOrWhereTheFaultWas)
+{
+    enum Origin
+    {
+        SentByParent,
+        RaisedByItself,
+        Fault
+    };
+    const struct
+    {
+        Origin origin;
+        std::string expected;
+    } cases[] = {
+        {SentByParent, "sent by: process " + std::to_string(::getpid()) + ", user " + std::to_string(::getuid()) + "\n"},
+        {RaisedByItself, " (this process), user "},
+        {Fault, "address: 0x10\n"},
+    };
+    for (const auto& c : cases)
+    {
+        TempDir dir;
+        const std::string folder = dir.path.string();
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            CR_INSTALL_INFOA info = makeInfo(folder, "");
+            if (crashInstallA(&info) != 0)
+                _exit(3);
+            if (c.origin == RaisedByItself)
+                ::raise(SIGSEGV);
+            if (c.origin == Fault)
+                *reinterpret_cast<volatile int*>(0x10) = 1;
+            char go = 1;
+            if (::write(ready[1], &go, 1) != 1)
+                _exit(5);
+            for (;;)
+                ::pause();
+        }
+        ::close(ready[1]);
+        char go = 0;
+        if (c.origin == SentByParent && ::read(ready[0], &go, 1) == 1)
+            ::kill(child, SIGSEGV);
+        ::close(ready[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(diedOfTheSignal(status)) << status;
+
+        const std::string report = readAllReports(dir.path);
+        EXPECT_NE(report.find("signal: SIGSEGV (11)\n"), std::string::npos) << report;
+        EXPECT_NE(report.find(c.expected), std::string::npos) << report;
+        if (c.origin == Fault)
+            EXPECT_EQ(report.find("sent by:"), std::string::npos) << report;
+        else
+            EXPECT_EQ(report.find("address:"), std::string::npos) << report;
+        EXPECT_NE(report.find("\npid: " + std::to_string(child) + "\n"), std::string::npos) << report;
+    }
+}

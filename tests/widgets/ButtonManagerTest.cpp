@@ -271,3 +271,43 @@ TEST_F(ButtonManagerTest, PressedLookDrawsAboveTheHoverLook)
     EXPECT_EQ((std::vector<int>{180, 120, 60}), pixelAt(100, 100));
     release(100, 100);
 }
+
+// A 1280 x 720 table on screens of three sizes: the window at the design size and
+// the two smaller frames picked for small screens, stretched by exact fit. At each
+// pixel the hover look goes to the item that a press there picks.
+TEST_F(ButtonManagerTest, HoverAndPressesAgreeAtEveryWindowSize)
+{
+    const struct
+    {
+        int screenW, screenH;
+        float frameW, frameH;
+    } sizes[] = {{1920, 1080, 1286, 753}, {1200, 700, 1024, 713}, {1000, 600, 800, 545}};
+    const CCPoint points[] = {{100, 100}, {110, 90}, {140, 120}, {60, 100}, {100, 140}, {300, 250}, {700, 500}};
+    for (const auto& size : sizes)
+    {
+        CCEGLView::setScreenSize(size.screenW, size.screenH);
+        ZEMDirector::getInstance()->init(1280, 720, "toolkit");
+        ASSERT_FLOAT_EQ(size.frameW, view->getFrameSize().width);
+        ASSERT_FLOAT_EQ(size.frameH, view->getFrameSize().height);
+        int wx = 0, wy = 0;
+        view->getWindowPosition(&wx, &wy);
+        for (const CCPoint& at : points)
+        {
+            const int px = static_cast<int>(at.x * size.frameW / 1286);
+            const int py = static_cast<int>((753 - at.y) * size.frameH / 753);
+            view->setCursorScreenPosition(wx + px, wy + py);
+            frame();
+            const bool hoverA = a->isMoveOn(), hoverB = b->isMoveOn();
+            view->handleMouseDown(static_cast<float>(px), static_cast<float>(py));
+            const bool pickA = a->isSelected(), pickB = b->isSelected();
+            view->handleMouseUp(static_cast<float>(px), static_cast<float>(py));
+            frame();
+            const std::string where = std::to_string(size.screenW) + " wide, at (" + std::to_string(int(at.x)) + ", " +
+                                      std::to_string(int(at.y)) + ")";
+            EXPECT_EQ(pickA, hoverA) << where;
+            EXPECT_EQ(pickB, hoverB) << where;
+        }
+    }
+    // Three of the points are on a button, at each size.
+    EXPECT_EQ(9, target.clicks);
+}

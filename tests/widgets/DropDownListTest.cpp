@@ -154,6 +154,27 @@ TEST_F(DropDownListTest, CursorOnTheBorderLightsBothEntries)
     EXPECT_TRUE(isOpen());
 }
 
+// The 800 x 545 window of a 1280 x 720 table on a small screen: the entry lit
+// under the cursor is the one a press at the same pixel chooses.
+TEST_F(DropDownListTest, TheLitEntryIsTheOneAPressChoosesInAScaledWindow)
+{
+    CCEGLView::setScreenSize(1000, 600);
+    ZEMDirector::getInstance()->init(1280, 720, "toolkit");
+    ASSERT_TRUE(view->getFrameSize().equals(CCSize(800, 545)));
+    FIND_MENU();
+    const CCPoint at = entryCentre(2);
+    int wx = 0, wy = 0;
+    view->getWindowPosition(&wx, &wy);
+    const int px = static_cast<int>(at.x * 800 / 1286), py = static_cast<int>((753 - at.y) * 545 / 753);
+    view->setCursorScreenPosition(wx + px, wy + py);
+    frame();
+    EXPECT_TRUE(sameColour(kLit, colourOf(2)));
+    EXPECT_TRUE(sameColour(kGrey, colourOf(1)));
+    view->handleMouseDown(static_cast<float>(px), static_cast<float>(py));
+    view->handleMouseUp(static_cast<float>(px), static_cast<float>(py));
+    EXPECT_EQ(std::vector<int>{2}, g_chosen);
+}
+
 TEST_F(DropDownListTest, SelectingFromCodeDoesNotCallBack)
 {
     list->setSelectedIndex(1);

@@ -90,6 +90,33 @@ TEST(FileMapping, OpeningRefusesMissingSmallAndForeignObjects) {
     other->Unlink();
 }
 
+// Whoever else may write the block could hand the client a forged peer.
+TEST(FileMapping, OpeningRefusesObjectsThatGroupOrOthersMayReadOrWrite) {
+    const std::string name = UniqueName("mode");
+    auto plaza = win::SharedMapping::Create(name.c_str(), 64);
+    ASSERT_NE(plaza, nullptr);
+    const struct {
+        mode_t mode;
+        bool opens;
+    } cases[] = {
+        {0600, true}, {0700, true}, {0666, false}, {0640, false},
+        {0620, false}, {0604, false}, {0602, false}, {0660, false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(chmod(("/dev/shm/" + name).c_str(), c.mode), 0);
+        win::MappingError error = win::MappingError::None;
+        const bool opened = win::SharedMapping::Open(name.c_str(), &error) != nullptr;
+        EXPECT_EQ(opened, c.opens) << std::oct << c.mode;
+        if (c.opens) continue;
+        EXPECT_EQ(error, win::MappingError::NotPrivate) << std::oct << c.mode;
+        EXPECT_EQ(win::OpenFileMapping(FILE_MAP_ALL_ACCESS, FALSE, name.c_str()), nullptr);
+        EXPECT_EQ(win::GetLastError(), DWORD(ERROR_ACCESS_DENIED)) << std::oct << c.mode;
+    }
+    EXPECT_STREQ(win::MappingErrorText(win::MappingError::NotPrivate),
+                 "the shared-memory object may be read or written by other users");
+    plaza->Unlink();
+}
+
 TEST(FileMapping, WindowsShapedCallsMapTheWholeObject) {
     const std::string name = UniqueName("win");
     auto plaza = win::SharedMapping::Create(name.c_str(), 100);

@@ -447,6 +447,10 @@ public:
         }
         m_sdlRenderer = r;
         m_renderer = std::make_unique<SDLRenderer>(r);
+        // Which renderer a display gives depends on the machine's drivers: say it.
+        SDL_RendererInfo info{};
+        if (!engine_backend::IsHeadless() && SDL_GetRendererInfo(r, &info) == 0)
+            std::fprintf(stderr, "engine: drawing with the %s renderer\n", info.name);
         return true;
     }
 
