@@ -24,8 +24,6 @@ namespace {
 // long a send waits for room in the plaza's queue.
 constexpr int kConnectWaitMs = 2000;
 constexpr int kSendWaitMs = 1000;
-// Messages handed over per wake-up, so that a flood cannot starve the frame.
-constexpr int kMessagesPerWakeup = 64;
 
 void Report(const char* text, const std::string& detail) {
     std::fprintf(stderr, "ChannelModule: %s%s%s\n", text, detail.empty() ? "" : ": ", detail.c_str());
@@ -216,52 +214,50 @@ bool CChannelService::SendDatagram(DWORD dwOwn, WORD wMainCmdID, WORD wSubCmdID,
     }
 }
 
+// One datagram per wake-up. The main loop's poll is level-triggered, so it reports
+// the socket again at once while more are queued: nothing is left unread, no recv is
+// spent only to learn that the queue is empty, and the loop bounds how long it serves.
 void CChannelService::OnReadable() {
-    if (m_bDelivering) return;
-    for (int handed = 0; handed < kMessagesPerWakeup && m_nSocket >= 0; ++handed) {
-        ssize_t n = recv(m_nSocket, m_Buffer.data(), m_Buffer.size(), MSG_DONTWAIT | MSG_TRUNC);
-        if (n < 0) {
-            // A plaza that closed with our messages unread reports the reset
-            // once; what it sent before is still queued and is delivered.
-            if (errno == EINTR || errno == ECONNRESET) continue;
-            if (errno != EAGAIN && errno != EWOULDBLOCK) Drop(std::strerror(errno));
-            return;
-        }
-        if (n == 0) {
-            // Either the plaza hung up or it sent an empty datagram.
-            pollfd hang {m_nSocket, POLLRDHUP, 0};
-            if (poll(&hang, 1, 0) > 0 && (hang.revents & (POLLRDHUP | POLLHUP)) != 0) {
-                Drop("the plaza closed the channel");
-                return;
-            }
-            ++m_dwDropped;
-            continue;
-        }
-        const std::size_t size = static_cast<std::size_t>(n);
-        if (size < channel::kHeadSize || size > channel::kMaxDatagram) {
-            ++m_dwDropped;
-            TRACE("ChannelModule: dropped a datagram of %zu bytes\n", size);
-            continue;
-        }
-        channel::Head head = channel::UnpackHead(m_Buffer.data());
-        if (head.own != channel::kOwnMessage || m_pIChannelMessageSink == nullptr) {
-            ++m_dwDropped;
-            continue;
-        }
-        tagChannelHead channelHead {};
-        channelHead.wMainCmdID = head.main;
-        channelHead.wSubCmdID = head.sub;
-        const WORD dataSize = static_cast<WORD>(size - channel::kHeadSize);
-        ++m_dwDelivered;
-        m_bDelivering = true;
-        m_pIChannelMessageSink->OnChannelMessage(&channelHead, dataSize > 0 ? m_Buffer.data() + channel::kHeadSize : nullptr,
-                                                 dataSize, m_hWndPeer);
-        m_bDelivering = false;
-        if (m_bReleasePending) {
-            delete this;
-            return;
-        }
+    if (m_bDelivering || m_nSocket < 0) return;
+    ssize_t n = recv(m_nSocket, m_Buffer.data(), m_Buffer.size(), MSG_DONTWAIT | MSG_TRUNC);
+    if (n < 0) {
+        // A plaza that closed with our messages unread reports the reset once;
+        // what it sent before is still queued and the next wake-up delivers it.
+        if (errno != EINTR && errno != ECONNRESET && errno != EAGAIN && errno != EWOULDBLOCK)
+            Drop(std::strerror(errno));
+        return;
     }
+    if (n == 0) {
+        // Either the plaza hung up or it sent an empty datagram.
+        pollfd hang {m_nSocket, POLLRDHUP, 0};
+        if (poll(&hang, 1, 0) > 0 && (hang.revents & (POLLRDHUP | POLLHUP)) != 0) {
+            Drop("the plaza closed the channel");
+            return;
+        }
+        ++m_dwDropped;
+        return;
+    }
+    const std::size_t size = static_cast<std::size_t>(n);
+    if (size < channel::kHeadSize || size > channel::kMaxDatagram) {
+        ++m_dwDropped;
+        TRACE("ChannelModule: dropped a datagram of %zu bytes\n", size);
+        return;
+    }
+    channel::Head head = channel::UnpackHead(m_Buffer.data());
+    if (head.own != channel::kOwnMessage || m_pIChannelMessageSink == nullptr) {
+        ++m_dwDropped;
+        return;
+    }
+    tagChannelHead channelHead {};
+    channelHead.wMainCmdID = head.main;
+    channelHead.wSubCmdID = head.sub;
+    const WORD dataSize = static_cast<WORD>(size - channel::kHeadSize);
+    ++m_dwDelivered;
+    m_bDelivering = true;
+    m_pIChannelMessageSink->OnChannelMessage(&channelHead, dataSize > 0 ? m_Buffer.data() + channel::kHeadSize : nullptr,
+                                             dataSize, m_hWndPeer);
+    m_bDelivering = false;
+    if (m_bReleasePending) delete this;
 }
 
 void CChannelService::Drop(const char* reason) {
