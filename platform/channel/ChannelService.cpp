@@ -24,6 +24,8 @@ namespace {
 // long a send waits for room in the plaza's queue.
 constexpr int kConnectWaitMs = 2000;
 constexpr int kSendWaitMs = 1000;
+// Datagrams up to this size are copied into one piece before they are sent.
+constexpr std::size_t kSmallDatagram = 1024;
 
 void Report(const char* text, const std::string& detail) {
     std::fprintf(stderr, "ChannelModule: %s%s%s\n", text, detail.empty() ? "" : ": ", detail.c_str());
@@ -193,9 +195,18 @@ bool CChannelService::SendDatagram(DWORD dwOwn, WORD wMainCmdID, WORD wSubCmdID,
     msg.msg_iov = iov;
     msg.msg_iovlen = wDataSize > 0 ? 2 : 1;
     const ssize_t whole = static_cast<ssize_t>(sizeof(head) + wDataSize);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSendWaitMs);
+    // A small datagram goes out in one piece: a plain send costs the kernel less than
+    // gathering two.
+    unsigned char small[kSmallDatagram];
+    const bool isSmall = static_cast<std::size_t>(whole) <= sizeof(small);
+    if (isSmall) {
+        std::memcpy(small, head, sizeof(head));
+        if (wDataSize > 0) std::memcpy(small + sizeof(head), pData, wDataSize);
+    }
+    std::chrono::steady_clock::time_point deadline {};
     for (;;) {
-        ssize_t sent = sendmsg(m_nSocket, &msg, MSG_NOSIGNAL | MSG_DONTWAIT);
+        ssize_t sent = isSmall ? send(m_nSocket, small, static_cast<std::size_t>(whole), MSG_NOSIGNAL | MSG_DONTWAIT)
+                               : sendmsg(m_nSocket, &msg, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent == whole) return true;
         if (sent >= 0) return false;  // a datagram socket never sends part of a message
         if (errno == EINTR) continue;
@@ -204,6 +215,8 @@ bool CChannelService::SendDatagram(DWORD dwOwn, WORD wMainCmdID, WORD wSubCmdID,
             return false;
         }
         // The plaza's queue is full: wait a bounded time for room.
+        if (deadline == std::chrono::steady_clock::time_point {})
+            deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSendWaitMs);
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             Report("the plaza does not read, message not sent", "");
