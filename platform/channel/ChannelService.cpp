@@ -25,7 +25,7 @@ namespace {
 constexpr int kConnectWaitMs = 2000;
 constexpr int kSendWaitMs = 1000;
 // Datagrams up to this size are copied into one piece before they are sent.
-constexpr std::size_t kSmallDatagram = 1024;
+constexpr std::size_t kSmallDatagram = 4096;
 
 void Report(const char* text, const std::string& detail) {
     std::fprintf(stderr, "ChannelModule: %s%s%s\n", text, detail.empty() ? "" : ": ", detail.c_str());
