@@ -1,7 +1,7 @@
 // Kernel dispatch throughput in process, and the plaza round trip over the
 // real channel next to a bare SOCK_SEQPACKET ping-pong of the same size.
-// Targets: at least 2 million status updates a second; round-trip median and
-// 99th percentile at most 1.5 times the bare ping-pong's.
+// Targets: at least 2 million status updates a second; round-trip median at most
+// 1.25 times the bare ping-pong's, 99th percentile at most 1.5 times.
 
 #include <benchmark/benchmark.h>
 

@@ -8,12 +8,15 @@
 // Options: --screenshot PATH (default table.png when headless; empty for none),
 // --close-after MS (asks the window to close after MS, as a user would),
 // --quit-on-first-frame (leaves after the first frame drawn with the kernel
-// connected).
+// connected), --frame-delay MS (makes every frame MS longer, to play a slow
+// machine).
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "TableGame.h"
 #include "engine/CCLabelTTF.h"
@@ -33,6 +36,7 @@ struct Options
     std::string strScreenshot;
     int nCloseAfterMs = 0;
     bool bQuitOnFirstFrame = false;
+    int nFrameDelayMs = 0;
 };
 
 bool isHeadless()
@@ -93,6 +97,8 @@ public:
         // The sound system runs only as far as the game drives it.
         if (ZEMSoundDevice* pSound = m_pGame->GetSoundDevice())
             pSound->Update();
+        if (m_pOptions->nFrameDelayMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(m_pOptions->nFrameDelayMs));
         // The frame before was drawn with the seats as they changed.
         if (m_bScreenshotDue && !m_pOptions->strScreenshot.empty())
             CCEGLView::sharedOpenGLView()->saveScreenshot(m_pOptions->strScreenshot.c_str());
@@ -215,6 +221,8 @@ int main(int argc, char** argv)
             options.nCloseAfterMs = std::atoi(argv[++i]);
         else if (arg == "--quit-on-first-frame")
             options.bQuitOnFirstFrame = true;
+        else if (arg == "--frame-delay" && i + 1 < argc)
+            options.nFrameDelayMs = std::atoi(argv[++i]);
         // Anything else (the plaza's /RoomToken:) is the kernel's.
     }
 

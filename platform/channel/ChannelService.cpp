@@ -24,8 +24,8 @@ namespace {
 // long a send waits for room in the plaza's queue.
 constexpr int kConnectWaitMs = 2000;
 constexpr int kSendWaitMs = 1000;
-// Messages handed over per wake-up, so that a flood cannot starve the frame.
-constexpr int kMessagesPerWakeup = 64;
+// Datagrams up to this size are copied into one piece before they are sent.
+constexpr std::size_t kSmallDatagram = 4096;
 
 void Report(const char* text, const std::string& detail) {
     std::fprintf(stderr, "ChannelModule: %s%s%s\n", text, detail.empty() ? "" : ": ", detail.c_str());
@@ -195,9 +195,18 @@ bool CChannelService::SendDatagram(DWORD dwOwn, WORD wMainCmdID, WORD wSubCmdID,
     msg.msg_iov = iov;
     msg.msg_iovlen = wDataSize > 0 ? 2 : 1;
     const ssize_t whole = static_cast<ssize_t>(sizeof(head) + wDataSize);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSendWaitMs);
+    // A small datagram goes out in one piece: a plain send costs the kernel less than
+    // gathering two.
+    unsigned char small[kSmallDatagram];
+    const bool isSmall = static_cast<std::size_t>(whole) <= sizeof(small);
+    if (isSmall) {
+        std::memcpy(small, head, sizeof(head));
+        if (wDataSize > 0) std::memcpy(small + sizeof(head), pData, wDataSize);
+    }
+    std::chrono::steady_clock::time_point deadline {};
     for (;;) {
-        ssize_t sent = sendmsg(m_nSocket, &msg, MSG_NOSIGNAL | MSG_DONTWAIT);
+        ssize_t sent = isSmall ? send(m_nSocket, small, static_cast<std::size_t>(whole), MSG_NOSIGNAL | MSG_DONTWAIT)
+                               : sendmsg(m_nSocket, &msg, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent == whole) return true;
         if (sent >= 0) return false;  // a datagram socket never sends part of a message
         if (errno == EINTR) continue;
@@ -206,6 +215,8 @@ bool CChannelService::SendDatagram(DWORD dwOwn, WORD wMainCmdID, WORD wSubCmdID,
             return false;
         }
         // The plaza's queue is full: wait a bounded time for room.
+        if (deadline == std::chrono::steady_clock::time_point {})
+            deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSendWaitMs);
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             Report("the plaza does not read, message not sent", "");
@@ -216,52 +227,50 @@ bool CChannelService::SendDatagram(DWORD dwOwn, WORD wMainCmdID, WORD wSubCmdID,
     }
 }
 
+// One datagram per wake-up. The main loop's poll is level-triggered, so it reports
+// the socket again at once while more are queued: nothing is left unread, no recv is
+// spent only to learn that the queue is empty, and the loop bounds how long it serves.
 void CChannelService::OnReadable() {
-    if (m_bDelivering) return;
-    for (int handed = 0; handed < kMessagesPerWakeup && m_nSocket >= 0; ++handed) {
-        ssize_t n = recv(m_nSocket, m_Buffer.data(), m_Buffer.size(), MSG_DONTWAIT | MSG_TRUNC);
-        if (n < 0) {
-            // A plaza that closed with our messages unread reports the reset
-            // once; what it sent before is still queued and is delivered.
-            if (errno == EINTR || errno == ECONNRESET) continue;
-            if (errno != EAGAIN && errno != EWOULDBLOCK) Drop(std::strerror(errno));
-            return;
-        }
-        if (n == 0) {
-            // Either the plaza hung up or it sent an empty datagram.
-            pollfd hang {m_nSocket, POLLRDHUP, 0};
-            if (poll(&hang, 1, 0) > 0 && (hang.revents & (POLLRDHUP | POLLHUP)) != 0) {
-                Drop("the plaza closed the channel");
-                return;
-            }
-            ++m_dwDropped;
-            continue;
-        }
-        const std::size_t size = static_cast<std::size_t>(n);
-        if (size < channel::kHeadSize || size > channel::kMaxDatagram) {
-            ++m_dwDropped;
-            TRACE("ChannelModule: dropped a datagram of %zu bytes\n", size);
-            continue;
-        }
-        channel::Head head = channel::UnpackHead(m_Buffer.data());
-        if (head.own != channel::kOwnMessage || m_pIChannelMessageSink == nullptr) {
-            ++m_dwDropped;
-            continue;
-        }
-        tagChannelHead channelHead {};
-        channelHead.wMainCmdID = head.main;
-        channelHead.wSubCmdID = head.sub;
-        const WORD dataSize = static_cast<WORD>(size - channel::kHeadSize);
-        ++m_dwDelivered;
-        m_bDelivering = true;
-        m_pIChannelMessageSink->OnChannelMessage(&channelHead, dataSize > 0 ? m_Buffer.data() + channel::kHeadSize : nullptr,
-                                                 dataSize, m_hWndPeer);
-        m_bDelivering = false;
-        if (m_bReleasePending) {
-            delete this;
-            return;
-        }
+    if (m_bDelivering || m_nSocket < 0) return;
+    ssize_t n = recv(m_nSocket, m_Buffer.data(), m_Buffer.size(), MSG_DONTWAIT | MSG_TRUNC);
+    if (n < 0) {
+        // A plaza that closed with our messages unread reports the reset once;
+        // what it sent before is still queued and the next wake-up delivers it.
+        if (errno != EINTR && errno != ECONNRESET && errno != EAGAIN && errno != EWOULDBLOCK)
+            Drop(std::strerror(errno));
+        return;
     }
+    if (n == 0) {
+        // Either the plaza hung up or it sent an empty datagram.
+        pollfd hang {m_nSocket, POLLRDHUP, 0};
+        if (poll(&hang, 1, 0) > 0 && (hang.revents & (POLLRDHUP | POLLHUP)) != 0) {
+            Drop("the plaza closed the channel");
+            return;
+        }
+        ++m_dwDropped;
+        return;
+    }
+    const std::size_t size = static_cast<std::size_t>(n);
+    if (size < channel::kHeadSize || size > channel::kMaxDatagram) {
+        ++m_dwDropped;
+        TRACE("ChannelModule: dropped a datagram of %zu bytes\n", size);
+        return;
+    }
+    channel::Head head = channel::UnpackHead(m_Buffer.data());
+    if (head.own != channel::kOwnMessage || m_pIChannelMessageSink == nullptr) {
+        ++m_dwDropped;
+        return;
+    }
+    tagChannelHead channelHead {};
+    channelHead.wMainCmdID = head.main;
+    channelHead.wSubCmdID = head.sub;
+    const WORD dataSize = static_cast<WORD>(size - channel::kHeadSize);
+    ++m_dwDelivered;
+    m_bDelivering = true;
+    m_pIChannelMessageSink->OnChannelMessage(&channelHead, dataSize > 0 ? m_Buffer.data() + channel::kHeadSize : nullptr,
+                                             dataSize, m_hWndPeer);
+    m_bDelivering = false;
+    if (m_bReleasePending) delete this;
 }
 
 void CChannelService::Drop(const char* reason) {

@@ -33,25 +33,52 @@ ccLanguageType CCApplication::getCurrentLanguage() {
     return kLanguageEnglish;
 }
 
+namespace {
+
+using LoopClock = std::chrono::steady_clock;
+
+// Serves the waitable descriptors until the frame is due, as messages arrive, and at
+// least once however late the frame is. Once the frame is due, what is already pending
+// is served for at most `budget` more, so that a flood cannot hold back the frame.
+void ServeUntilDue(CCDirector* director, LoopClock::time_point due, LoopClock::duration budget) {
+    LoopClock::time_point drainEnd {};
+    bool draining = false;
+    int served = -1;  // nothing pumped yet
+    for (;;) {
+        const LoopClock::time_point now = LoopClock::now();
+        int timeoutMs = 0;
+        if (now < due) {
+            timeoutMs = static_cast<int>(std::ceil(std::chrono::duration<double, std::milli>(due - now).count()));
+        } else if (served == 0) {
+            break;  // nothing more is pending
+        } else if (!draining) {
+            draining = true;
+            drainEnd = now + budget;
+        } else if (now >= drainEnd) {
+            break;
+        }
+        served = win::PumpWaitables(timeoutMs);
+        if (director->isEnded() || director->isEndPending()) break;  // finish without waiting
+    }
+}
+
+}  // namespace
+
 int CCApplication::run() {
     if (!applicationDidFinishLaunching()) return 0;
     CCDirector* director = CCDirector::sharedDirector();
     director->startAnimation();
-    using clock = std::chrono::steady_clock;
     // Frames are paced on real time; the director's own clock (a manual one in tests)
     // only decides the dt it hands out.
-    clock::time_point due = clock::now();
+    LoopClock::time_point due = LoopClock::now();
     while (!director->isEnded()) {
-        for (;;) {
-            const auto left = std::chrono::duration<double, std::milli>(due - clock::now()).count();
-            if (left <= 0) break;
-            win::PumpWaitables(static_cast<int>(std::ceil(left)));
-            if (director->isEnded() || director->isEndPending()) break;  // finish without waiting
-        }
+        const auto interval =
+            std::chrono::duration_cast<LoopClock::duration>(std::chrono::duration<double>(director->getAnimationInterval()));
+        ServeUntilDue(director, due, interval);
         if (director->isEnded()) break;
         director->mainLoop();
-        due += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(director->getAnimationInterval()));
-        const clock::time_point now = clock::now();
+        due += interval;
+        const LoopClock::time_point now = LoopClock::now();
         if (due < now) due = now;  // late: no burst of frames to catch up
     }
     return 0;

@@ -58,10 +58,12 @@ public:
     ccLanguageType getCurrentLanguage() override;
     TargetPlatform getTargetPlatform() override { return kTargetLinux; }
 
-    // Calls applicationDidFinishLaunching, then loops until the director ends: while
-    // the next frame is not due, the waitable descriptors of platform/win are served
-    // (so a descriptor is handled between two frames without waiting for the frame);
-    // then one director frame. Returns 0.
+    // Calls applicationDidFinishLaunching, then loops until the director ends: the
+    // waitable descriptors of platform/win are served as they become ready until the
+    // next frame is due (so a descriptor is handled between two frames without waiting
+    // for the frame), at least once between two frames however long a frame takes,
+    // and for at most one more frame interval once the frame is due; then one
+    // director frame. Returns 0.
     virtual int run();
 
 protected:

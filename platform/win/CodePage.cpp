@@ -2,33 +2,70 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 namespace win {
 namespace {
 
-const char* const kAnsiCharset = "GBK";
-const char* const kUtf8Charset = "UTF-8";
 // wchar_t holds one UTF-32 code point in host order (little-endian is asserted elsewhere).
-const char* const kWideCharset = "UTF-32LE";
-
 static_assert(sizeof(wchar_t) == 4, "wide text is one code point per unit");
 
-class IconvHandle {
+enum Charset { kAnsi, kUtf8, kWide, kCharsets, kNoCharset = kCharsets };
+const char* const kCharsetNames[kCharsets] = {"GBK", "UTF-8", "UTF-32LE"};
+
+const iconv_t kNoHandle = reinterpret_cast<iconv_t>(-1);
+
+// A thread's conversion state: one iconv handle per direction, opened on first use and
+// kept for the thread's life, and the buffer the conversions write into.
+class Converters {
 public:
-    IconvHandle(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
-    ~IconvHandle() {
-        if (ok()) iconv_close(m_cd);
+    Converters() {
+        for (auto& row : m_handles)
+            for (iconv_t& cd : row) cd = kNoHandle;
     }
-    IconvHandle(const IconvHandle&) = delete;
-    IconvHandle& operator=(const IconvHandle&) = delete;
-    bool ok() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
-    iconv_t get() const { return m_cd; }
+    ~Converters() {
+        for (auto& row : m_handles)
+            for (iconv_t cd : row)
+                if (cd != kNoHandle) iconv_close(cd);
+    }
+    Converters(const Converters&) = delete;
+    Converters& operator=(const Converters&) = delete;
+
+    // The handle from `from` to `to` in its initial state, or kNoHandle.
+    iconv_t handle(Charset from, Charset to) {
+        iconv_t& cd = m_handles[from][to];
+        if (cd == kNoHandle)
+            cd = iconv_open(kCharsetNames[to], kCharsetNames[from]);
+        else
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);  // a failed conversion may have left a shift state
+        return cd;
+    }
+    std::string& output() { return m_output; }
 
 private:
-    iconv_t m_cd;
+    iconv_t m_handles[kCharsets][kCharsets];
+    std::string m_output;
 };
+
+// Set once the thread's converters are gone, for conversions traced from exit-time
+// destructors: those open their own.
+thread_local bool t_convertersGone = false;
+
+struct ThreadConverters {
+    Converters converters;
+    ~ThreadConverters() { t_convertersGone = true; }
+};
+
+Converters* ThreadConvertersOrNull() {
+    if (t_convertersGone) return nullptr;
+    thread_local ThreadConverters threadConverters;
+    return &threadConverters.converters;
+}
+
+// A buffer kept between calls is let go of once a conversion made it larger than this.
+constexpr std::size_t kKeptOutputBytes = 64 * 1024;
 
 // What to do with a sequence the source does not allow or the target cannot hold.
 struct BadInputPolicy {
@@ -39,58 +76,112 @@ struct BadInputPolicy {
     bool* replaced = nullptr;         // set when a replacement was written
 };
 
-bool Convert(const char* from, const char* to, const char* input, std::size_t inputBytes, std::string& output,
-             const BadInputPolicy& policy) {
-    IconvHandle cd(to, from);
-    if (!cd.ok()) return false;
+// One conversion on the thread's converters; its output stays valid while it lives.
+// Only one is alive on a thread at a time.
+class Conversion {
+public:
+    Conversion() : m_converters(ThreadConvertersOrNull()) {
+        if (m_converters == nullptr) m_converters = &m_own.emplace();
+    }
+    ~Conversion() {
+        std::string& out = m_converters->output();
+        if (out.capacity() > kKeptOutputBytes) std::string().swap(out);
+    }
+    Conversion(const Conversion&) = delete;
+    Conversion& operator=(const Conversion&) = delete;
+
+    bool run(Charset from, Charset to, const void* input, std::size_t inputBytes, const BadInputPolicy& policy);
+    const std::string& output() const { return m_converters->output(); }
+
+private:
+    Converters* m_converters;
+    std::optional<Converters> m_own;
+};
+
+bool Conversion::run(Charset from, Charset to, const void* input, std::size_t inputBytes, const BadInputPolicy& policy) {
+    std::string& output = m_converters->output();
     output.clear();
-    char* in = const_cast<char*>(input);
+    iconv_t cd = m_converters->handle(from, to);
+    if (cd == kNoHandle) return false;
+    // Grows as needed; what it holds beyond `used` is scratch.
+    output.resize(inputBytes * 4 + 16);
+    std::size_t used = 0;
+    char* in = const_cast<char*>(static_cast<const char*>(input));
     std::size_t inLeft = inputBytes;
-    std::string buffer(inputBytes * 4 + 16, '\0');
     while (inLeft > 0) {
-        char* out = &buffer[0];
-        std::size_t outLeft = buffer.size();
-        const std::size_t rc = iconv(cd.get(), &in, &inLeft, &out, &outLeft);
-        output.append(buffer.data(), buffer.size() - outLeft);
+        char* out = &output[used];
+        std::size_t outLeft = output.size() - used;
+        const std::size_t rc = iconv(cd, &in, &inLeft, &out, &outLeft);
+        const int error = errno;
+        used = output.size() - outLeft;
         if (rc != static_cast<std::size_t>(-1)) break;
-        if (errno == E2BIG) continue;
-        if (errno != EILSEQ && errno != EINVAL) return false;
+        if (error == E2BIG) {
+            output.resize(output.size() * 2);
+            continue;
+        }
+        if (error != EILSEQ && error != EINVAL) return false;
         if (policy.fail) return false;
-        output.append(policy.replacement, policy.replacementBytes);
+        if (output.size() - used < policy.replacementBytes) output.resize(output.size() * 2 + policy.replacementBytes);
+        std::memcpy(&output[used], policy.replacement, policy.replacementBytes);
+        used += policy.replacementBytes;
         if (policy.replaced) *policy.replaced = true;
-        const std::size_t skip = (errno == EINVAL) ? inLeft : std::min(policy.skipBytes, inLeft);
+        const std::size_t skip = (error == EINVAL) ? inLeft : std::min(policy.skipBytes, inLeft);
         in += skip;
         inLeft -= skip;
     }
     // Flush any shift state (none for these charsets, but cheap).
-    char* out = &buffer[0];
-    std::size_t outLeft = buffer.size();
-    iconv(cd.get(), nullptr, nullptr, &out, &outLeft);
-    output.append(buffer.data(), buffer.size() - outLeft);
+    for (;;) {
+        char* out = &output[used];
+        std::size_t outLeft = output.size() - used;
+        const std::size_t rc = iconv(cd, nullptr, nullptr, &out, &outLeft);
+        const int error = errno;
+        used = output.size() - outLeft;
+        if (rc != static_cast<std::size_t>(-1) || error != E2BIG) break;
+        output.resize(output.size() * 2);
+    }
+    output.resize(used);
     return true;
 }
 
-std::string ToBytes(std::wstring_view wide) {
-    return std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(wchar_t));
-}
-
-std::wstring FromBytes(const std::string& bytes) {
+std::wstring ToWide(const std::string& bytes) {
     std::wstring wide(bytes.size() / sizeof(wchar_t), L'\0');
     if (!wide.empty()) std::memcpy(&wide[0], bytes.data(), wide.size() * sizeof(wchar_t));
     return wide;
 }
 
-const char* CharsetOf(UINT codePage) {
+std::optional<std::string> Strict(Charset from, Charset to, const void* input, std::size_t inputBytes) {
+    Conversion conversion;
+    if (!conversion.run(from, to, input, inputBytes, BadInputPolicy{})) return std::nullopt;
+    return conversion.output();
+}
+
+std::optional<std::wstring> StrictToWide(Charset from, const void* input, std::size_t inputBytes) {
+    Conversion conversion;
+    if (!conversion.run(from, kWide, input, inputBytes, BadInputPolicy{})) return std::nullopt;
+    return ToWide(conversion.output());
+}
+
+std::string Lossy(Charset from, Charset to, std::string_view input) {
+    BadInputPolicy policy;
+    policy.fail = false;
+    policy.replacement = "?";
+    policy.replacementBytes = 1;
+    Conversion conversion;
+    if (!conversion.run(from, to, input.data(), input.size(), policy)) return std::string();
+    return conversion.output();
+}
+
+Charset CharsetOf(UINT codePage) {
     switch (codePage) {
         case CP_ACP:
         case CP_OEMCP:
         case CP_THREAD_ACP:
         case CP_GBK:
-            return kAnsiCharset;
+            return kAnsi;
         case CP_UTF8:
-            return kUtf8Charset;
+            return kUtf8;
         default:
-            return nullptr;
+            return kNoCharset;
     }
 }
 
@@ -99,69 +190,31 @@ const char32_t kWideReplacement = 0xFFFD;
 
 }  // namespace
 
-bool IsSupportedCodePage(UINT codePage) { return CharsetOf(codePage) != nullptr; }
+bool IsSupportedCodePage(UINT codePage) { return CharsetOf(codePage) != kNoCharset; }
 
-std::optional<std::wstring> AnsiToWide(std::string_view ansi) {
-    std::string out;
-    if (!Convert(kAnsiCharset, kWideCharset, ansi.data(), ansi.size(), out, BadInputPolicy{})) return std::nullopt;
-    return FromBytes(out);
-}
+std::optional<std::wstring> AnsiToWide(std::string_view ansi) { return StrictToWide(kAnsi, ansi.data(), ansi.size()); }
 
 std::optional<std::string> WideToAnsi(std::wstring_view wide) {
-    const std::string in = ToBytes(wide);
-    std::string out;
-    if (!Convert(kWideCharset, kAnsiCharset, in.data(), in.size(), out, BadInputPolicy{})) return std::nullopt;
-    return out;
+    return Strict(kWide, kAnsi, wide.data(), wide.size() * sizeof(wchar_t));
 }
 
-std::optional<std::wstring> Utf8ToWide(std::string_view utf8) {
-    std::string out;
-    if (!Convert(kUtf8Charset, kWideCharset, utf8.data(), utf8.size(), out, BadInputPolicy{})) return std::nullopt;
-    return FromBytes(out);
-}
+std::optional<std::wstring> Utf8ToWide(std::string_view utf8) { return StrictToWide(kUtf8, utf8.data(), utf8.size()); }
 
 std::optional<std::string> WideToUtf8(std::wstring_view wide) {
-    const std::string in = ToBytes(wide);
-    std::string out;
-    if (!Convert(kWideCharset, kUtf8Charset, in.data(), in.size(), out, BadInputPolicy{})) return std::nullopt;
-    return out;
+    return Strict(kWide, kUtf8, wide.data(), wide.size() * sizeof(wchar_t));
 }
 
-std::optional<std::string> AnsiToUtf8(std::string_view ansi) {
-    std::string out;
-    if (!Convert(kAnsiCharset, kUtf8Charset, ansi.data(), ansi.size(), out, BadInputPolicy{})) return std::nullopt;
-    return out;
-}
+std::optional<std::string> AnsiToUtf8(std::string_view ansi) { return Strict(kAnsi, kUtf8, ansi.data(), ansi.size()); }
 
-std::optional<std::string> Utf8ToAnsi(std::string_view utf8) {
-    std::string out;
-    if (!Convert(kUtf8Charset, kAnsiCharset, utf8.data(), utf8.size(), out, BadInputPolicy{})) return std::nullopt;
-    return out;
-}
+std::optional<std::string> Utf8ToAnsi(std::string_view utf8) { return Strict(kUtf8, kAnsi, utf8.data(), utf8.size()); }
 
-std::string AnsiToUtf8Lossy(std::string_view ansi) {
-    BadInputPolicy policy;
-    policy.fail = false;
-    policy.replacement = "?";
-    policy.replacementBytes = 1;
-    std::string out;
-    if (!Convert(kAnsiCharset, kUtf8Charset, ansi.data(), ansi.size(), out, policy)) return std::string();
-    return out;
-}
+std::string AnsiToUtf8Lossy(std::string_view ansi) { return Lossy(kAnsi, kUtf8, ansi); }
 
-std::string Utf8ToAnsiLossy(std::string_view utf8) {
-    BadInputPolicy policy;
-    policy.fail = false;
-    policy.replacement = "?";
-    policy.replacementBytes = 1;
-    std::string out;
-    if (!Convert(kUtf8Charset, kAnsiCharset, utf8.data(), utf8.size(), out, policy)) return std::string();
-    return out;
-}
+std::string Utf8ToAnsiLossy(std::string_view utf8) { return Lossy(kUtf8, kAnsi, utf8); }
 
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceBytes, LPWSTR dest, int destUnits) {
-    const char* charset = CharsetOf(codePage);
-    if (charset == nullptr || source == nullptr || sourceBytes == 0 || sourceBytes < -1 || destUnits < 0 ||
+    const Charset charset = CharsetOf(codePage);
+    if (charset == kNoCharset || source == nullptr || sourceBytes == 0 || sourceBytes < -1 || destUnits < 0 ||
         (destUnits > 0 && dest == nullptr)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
@@ -171,11 +224,12 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceByt
     policy.fail = (flags & MB_ERR_INVALID_CHARS) != 0;
     policy.replacement = reinterpret_cast<const char*>(&kWideReplacement);
     policy.replacementBytes = sizeof(kWideReplacement);
-    std::string out;
-    if (!Convert(charset, kWideCharset, source, bytes, out, policy)) {
+    Conversion conversion;
+    if (!conversion.run(charset, kWide, source, bytes, policy)) {
         SetLastError(ERROR_NO_UNICODE_TRANSLATION);
         return 0;
     }
+    const std::string& out = conversion.output();
     const std::size_t units = out.size() / sizeof(wchar_t);
     if (destUnits == 0) return static_cast<int>(units);
     if (units > static_cast<std::size_t>(destUnits)) {
@@ -188,8 +242,8 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceByt
 
 int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source, int sourceUnits, LPSTR dest, int destBytes,
                         LPCSTR defaultChar, LPBOOL usedDefaultChar) {
-    const char* charset = CharsetOf(codePage);
-    if (charset == nullptr || source == nullptr || sourceUnits == 0 || sourceUnits < -1 || destBytes < 0 ||
+    const Charset charset = CharsetOf(codePage);
+    if (charset == kNoCharset || source == nullptr || sourceUnits == 0 || sourceUnits < -1 || destBytes < 0 ||
         (destBytes > 0 && dest == nullptr)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
@@ -208,11 +262,12 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source, int sourceUn
     }
     policy.skipBytes = sizeof(wchar_t);
     policy.replaced = &replaced;
-    std::string out;
-    if (!Convert(kWideCharset, charset, reinterpret_cast<const char*>(source), units * sizeof(wchar_t), out, policy)) {
+    Conversion conversion;
+    if (!conversion.run(kWide, charset, source, units * sizeof(wchar_t), policy)) {
         SetLastError(ERROR_NO_UNICODE_TRANSLATION);
         return 0;
     }
+    const std::string& out = conversion.output();
     if (usedDefaultChar != nullptr) *usedDefaultChar = (replaced && !toUtf8) ? TRUE : FALSE;
     if (destBytes == 0) return static_cast<int>(out.size());
     if (out.size() > static_cast<std::size_t>(destBytes)) {

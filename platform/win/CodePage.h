@@ -1,5 +1,8 @@
 // Code-page conversion on iconv. The ANSI code page (CP_ACP, CP_THREAD_ACP, 936) is
-// GBK; CP_UTF8 is UTF-8; wide text is wchar_t, one code point per unit.
+// GBK; CP_UTF8 is UTF-8; wide text is wchar_t, one code point per unit. Each thread
+// keeps its iconv handles, one per direction, so a conversion opens none; beyond the
+// string it returns, a conversion allocates nothing once its thread has converted
+// text of that size before.
 #pragma once
 
 #include <optional>

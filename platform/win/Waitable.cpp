@@ -24,6 +24,34 @@ std::map<int, std::shared_ptr<Registration>>& Registry() {
     return *registry;
 }
 
+// What one pump polls, kept from pump to pump so that a pump allocates nothing once
+// the registry has stopped growing. Never destroyed, as the registry.
+struct PumpRound {
+    std::vector<pollfd> fds;
+    std::vector<std::shared_ptr<Registration>> registrations;
+};
+
+PumpRound& Round() {
+    static auto* round = new PumpRound;
+    return *round;
+}
+
+// Lets go of the round's registrations when the pump returns, so that a call-back
+// removed during the round is freed then, as it would be without the pump.
+class RoundScope {
+public:
+    explicit RoundScope(PumpRound& round) : m_round(round) {}
+    ~RoundScope() {
+        m_round.fds.clear();
+        m_round.registrations.clear();
+    }
+    RoundScope(const RoundScope&) = delete;
+    RoundScope& operator=(const RoundScope&) = delete;
+
+private:
+    PumpRound& m_round;
+};
+
 bool g_pumping = false;
 
 class PumpingScope {
@@ -48,8 +76,10 @@ bool IsPumpingWaitables() { return g_pumping; }
 
 int PumpWaitables(int timeoutMs) {
     if (g_pumping) return 0;
-    std::vector<pollfd> fds;
-    std::vector<std::shared_ptr<Registration>> registrations;
+    PumpRound& round = Round();
+    RoundScope roundScope(round);
+    std::vector<pollfd>& fds = round.fds;
+    std::vector<std::shared_ptr<Registration>>& registrations = round.registrations;
     for (const auto& entry : Registry()) {
         fds.push_back(pollfd{entry.first, POLLIN, 0});
         registrations.push_back(entry.second);

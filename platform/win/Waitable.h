@@ -19,6 +19,7 @@ void UnregisterWaitable(int fd);   // safe from inside a call-back, also for its
 // Waits up to timeoutMs (0 = poll, <0 = forever) for any registered fd, runs the call-backs of the
 // ready ones, one at a time and never re-entrantly (a pump called from inside a call-back serves nothing
 // and returns 0), and returns how many call-backs ran. With nothing registered it sleeps up to the timeout.
+// Each ready fd's call-back runs once a pump; a pump allocates nothing once the registry stops growing.
 int PumpWaitables(int timeoutMs);
 // True while a call-back of PumpWaitables is running.
 bool IsPumpingWaitables();

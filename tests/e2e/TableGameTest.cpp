@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,22 @@ TEST_F(TableGameTest, SessionReachesTheHooksAndTheGameLeavesTheTable)
     EXPECT_LT(run.at("client 1/1 relay 2/3 leave"), run.at("client farewell reason=leave"));
     EXPECT_TRUE(fs::is_directory(dir / "errRpt"));
     EXPECT_TRUE(fs::exists(dir / "table.png"));
+}
+
+TEST_F(TableGameTest, DemoSessionPassesWithEveryFrameFortyMillisecondsLate)
+{
+    addResourcePack();
+    std::ifstream file(TAVREL_DEMO_SESSION);
+    ASSERT_TRUE(file) << TAVREL_DEMO_SESSION;
+    std::string script((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    SessionRun run = play(script, "--frame-delay 40");
+    SCOPED_TRACE(run.all());
+    EXPECT_EQ(run.nStatus, 0);
+    EXPECT_TRUE(run.has("client 4/6 usage action=57"));
+    EXPECT_TRUE(run.has("hook OnGameMessage sub=200 size=0"));
+    EXPECT_TRUE(run.has("client 1/1 relay 2/3 leave"));
+    EXPECT_FALSE(run.has(u8"与服务器断开连接"));
+    EXPECT_TRUE(run.has("game ended"));
 }
 
 TEST_F(TableGameTest, ClosingTheWindowWhileSeatedLeavesWithoutAsking)

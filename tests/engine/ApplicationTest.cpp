@@ -2,8 +2,14 @@
 
 #include "win/Waitable.h"
 
-#include <chrono>
+#include <sys/socket.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 struct PipeApp : CCApplication {
@@ -66,5 +72,138 @@ TEST_F(ApplicationTest, ADescriptorIsServedBetweenTwoFramesWithoutWaitingForTheN
     EXPECT_LT(app.servedAfterMs, 250) << "the frame interval is 500 ms";
     close(app.fds[0]);
     close(app.fds[1]);
+    director->setAnimationInterval(1.0 / 60);
+}
+
+namespace {
+// A plaza stand-in on a thread: numbered datagrams on a SOCK_SEQPACKET pair, read one per
+// call-back on the main thread while the scene's frames take `frameMs` each.
+struct SlowFrameApp : CCApplication {
+    struct Frame : CCLayer {
+        SlowFrameApp* app = nullptr;
+        void tick(float) { app->onFrame(); }
+    };
+
+    double intervalMs = 10;
+    int frameMs = 20;
+    unsigned count = 300;      // datagrams the writer sends, then it stops
+    int gapUs = 250;           // between two datagrams; 0 floods until the main loop has drawn `frames`
+    unsigned frames = 0;       // frames to draw when flooding
+    int fds[2] = {-1, -1};
+    std::thread writer;
+    std::atomic<unsigned> sent {0};
+    std::atomic<bool> stop {false};
+    std::atomic<bool> floodGaveUp {false};  // the frames did not come while it flooded
+    std::thread::id mainThread = std::this_thread::get_id();
+
+    unsigned delivered = 0;
+    unsigned drawn = 0;
+    unsigned sentAtFrameEnd = 0;
+    std::vector<std::string> faults;
+    unsigned framesWithPendingLeft = 0;  // frames begun with a datagram unread that was queued before the last one ended
+    bool inFrame = false;
+    bool inDelivery = false;
+
+    ~SlowFrameApp() override {
+        stop = true;
+        if (writer.joinable()) writer.join();
+        win::UnregisterWaitable(fds[0]);
+        for (int fd : fds)
+            if (fd >= 0) close(fd);
+    }
+
+    void write() {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        for (unsigned i = 0; (gapUs == 0 || i < count) && !stop; ++i) {
+            if (gapUs == 0 && std::chrono::steady_clock::now() > giveUp) {
+                floodGaveUp = true;
+                break;
+            }
+            while (!stop && send(fds[1], &i, sizeof(i), MSG_DONTWAIT) != static_cast<ssize_t>(sizeof(i)))
+                std::this_thread::yield();  // the queue is full
+            ++sent;
+            if (gapUs > 0) std::this_thread::sleep_for(std::chrono::microseconds(gapUs));
+        }
+    }
+
+    void onReadable(int fd) {
+        if (std::this_thread::get_id() != mainThread) faults.push_back("delivered off the main thread");
+        if (inFrame) faults.push_back("delivered inside a frame");
+        if (inDelivery) faults.push_back("delivered inside a delivery");
+        inDelivery = true;
+        unsigned number = 0;
+        const ssize_t n = recv(fd, &number, sizeof(number), MSG_DONTWAIT);
+        if (n == static_cast<ssize_t>(sizeof(number))) {
+            if (number != delivered) faults.push_back("datagram " + std::to_string(number) + " came as " + std::to_string(delivered));
+            ++delivered;
+            if (gapUs > 0 && delivered == count) CCDirector::sharedDirector()->end();
+        }
+        inDelivery = false;
+    }
+
+    void onFrame() {
+        if (drawn > 0 && delivered < sentAtFrameEnd) ++framesWithPendingLeft;
+        inFrame = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(frameMs));
+        inFrame = false;
+        ++drawn;
+        sentAtFrameEnd = sent;
+        if ((frames > 0 && drawn == frames) || drawn == 200) CCDirector::sharedDirector()->end();
+    }
+
+    bool applicationDidFinishLaunching() override {
+        if (socketpair(AF_UNIX, SOCK_SEQPACKET, 0, fds) != 0) return false;
+        CCDirector* director = CCDirector::sharedDirector();
+        director->setAnimationInterval(intervalMs / 1000);
+        win::RegisterWaitable(fds[0], [this](int fd) { onReadable(fd); });
+        CCScene* scene = CCScene::create();
+        Frame* frame = new Frame();
+        frame->init();
+        frame->autorelease();
+        frame->app = this;
+        frame->schedule(schedule_selector(Frame::tick));
+        scene->addChild(frame);
+        director->runWithScene(scene);
+        writer = std::thread([this] { write(); });
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+}  // namespace
+
+TEST_F(ApplicationTest, FramesSlowerThanTheIntervalStillHaveEveryMessageDeliveredInOrderBetweenThem) {
+    struct Case {
+        double intervalMs;
+        int frameMs;
+    } cases[] = {{10, 20}, {5, 50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("frames of " + std::to_string(c.frameMs) + " ms");
+        director->restart();
+        director->startAnimation();
+        SlowFrameApp app;
+        app.intervalMs = c.intervalMs;
+        app.frameMs = c.frameMs;
+        EXPECT_EQ(app.run(), 0);
+        EXPECT_EQ(app.delivered, app.count) << "stopped after " << app.drawn << " frames";
+        EXPECT_EQ(app.faults, std::vector<std::string>());
+        EXPECT_GT(app.drawn, 1u);
+        EXPECT_EQ(app.framesWithPendingLeft, 0u) << "what was queued during a frame is read before the next";
+    }
+    director->setAnimationInterval(1.0 / 60);
+}
+
+TEST_F(ApplicationTest, AFloodOfMessagesDoesNotHoldBackTheFrames) {
+    director->restart();
+    director->startAnimation();
+    SlowFrameApp app;
+    app.frameMs = 1;
+    app.gapUs = 0;
+    app.frames = 20;
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(app.drawn, 20u);
+    EXPECT_FALSE(app.floodGaveUp) << "frames were held back while the flood lasted";
+    EXPECT_GT(app.delivered, app.drawn);
+    EXPECT_EQ(app.faults, std::vector<std::string>());
     director->setAnimationInterval(1.0 / 60);
 }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "win/CodePage.h"
 
@@ -74,6 +76,36 @@ TEST(CodePage, WindowsCallsFollowTheirSizeRules) {
 
     EXPECT_EQ(win::MultiByteToWideChar(1252, 0, "a", 1, wide, 3), 0);
     EXPECT_EQ(win::GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+}
+
+TEST(CodePage, KeptConvertersStartCleanAfterAFailureAndOnEveryThread) {
+    // A sequence cut short, then whole text on the same thread's handles.
+    EXPECT_FALSE(win::Utf8ToWide(std::string("\xE6\x8F", 2)).has_value());
+    EXPECT_EQ(win::Utf8ToWide(kUtf8), kWide);
+    EXPECT_EQ(win::Utf8ToAnsiLossy(std::string("\xE6\x8F", 2) + kUtf8), "??" + kGbk);
+    EXPECT_EQ(win::Utf8ToAnsi(kUtf8), kGbk);
+
+    // Long text grows the output past what a call keeps; short text after it is whole.
+    std::string longGbk;
+    std::string longUtf8;
+    for (int i = 0; i < 40000; ++i) {
+        longGbk += kGbk;
+        longUtf8 += kUtf8;
+    }
+    EXPECT_EQ(win::AnsiToUtf8(longGbk), longUtf8);
+    EXPECT_EQ(win::AnsiToUtf8(kGbk), kUtf8);
+
+    std::vector<int> wrong(4, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t, &wrong] {
+            for (int i = 0; i < 200; ++i) {
+                if (win::AnsiToUtf8(kGbk) != kUtf8) ++wrong[t];
+                if (win::WideToAnsi(kWide) != kGbk) ++wrong[t];
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(wrong, std::vector<int>(4, 0));
 }
 
 }  // namespace
