@@ -4,6 +4,7 @@
 
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -148,4 +149,21 @@ TEST(CrashReport, MailSettingsComeFromFileAndEnvironmentWins)
     EXPECT_EQ(s.strMailTo, "a@example.invalid");
     EXPECT_EQ(s.strSmtpHost, "smtp.example.invalid");
     EXPECT_EQ(s.strSmtpPassword, "from-env");
+}
+
+TEST(CrashReport, MailSettingsFileThatIsNoRegularFileReadsAsMissing)
+{
+    // A FIFO without a writer would block the game's start for good.
+    TempDir dir;
+    fs::path conf = dir.path / "crash.conf";
+    ASSERT_EQ(::mkfifo(conf.c_str(), 0600), 0);
+    ::setenv("TAVREL_CRASH_CONFIG", conf.c_str(), 1);
+    ::unsetenv("TAVREL_CRASH_MAIL_TO");
+    ::unsetenv("TAVREL_CRASH_SMTP_HOST");
+    ::unsetenv("TAVREL_CRASH_SMTP_PASSWORD");
+    CrashMailSettings s = crashLoadMailSettings();
+    ::unsetenv("TAVREL_CRASH_CONFIG");
+    EXPECT_EQ(s.strMailTo, "");
+    EXPECT_EQ(s.strSmtpHost, "");
+    EXPECT_EQ(s.strSmtpPassword, "");
 }

@@ -3,14 +3,15 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
+
+#include "win/FileSystem.h"
 
 namespace textbackend {
 namespace {
 
 // Descriptors are small; anything larger is not one.
-constexpr std::streamoff kMaxDescriptorBytes = 4 * 1024 * 1024;
+constexpr std::size_t kMaxDescriptorBytes = 4 * 1024 * 1024;
 constexpr int kMaxPages = 64;
 
 // key=value pairs of one line; values may be quoted.
@@ -148,21 +149,23 @@ bool ParseBMFont(const std::string& text, const std::string& dir, BMFontFile& ou
 
 bool LoadBMFont(const std::string& path, BMFontFile& out, std::string* error)
 {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) {
+    std::string text;
+    switch (win::ReadRegularFile(path, kMaxDescriptorBytes, text)) {
+    case win::FileRead::Ok:
+        break;
+    case win::FileRead::NotAFile:
         if (error)
             *error = "cannot open " + path;
         return false;
-    }
-    std::streamoff size = file.tellg();
-    if (size < 0 || size > kMaxDescriptorBytes) {
+    case win::FileRead::TooLarge:
         if (error)
             *error = path + " is too large for a font descriptor";
         return false;
+    case win::FileRead::Failed:
+        if (error)
+            *error = "cannot read " + path;
+        return false;
     }
-    std::string text(static_cast<size_t>(size), '\0');
-    file.seekg(0);
-    file.read(text.data(), size);
     size_t slash = path.find_last_of('/');
     std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     if (!ParseBMFont(text, dir, out, error)) {

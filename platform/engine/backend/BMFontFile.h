@@ -33,6 +33,7 @@ struct BMFontFile
 bool ParseBMFont(const std::string& text, const std::string& dir, BMFontFile& out, std::string* error);
 
 // Reads and parses a descriptor file; its pages are looked up beside it.
+// Anything but a regular file at the path counts as missing.
 bool LoadBMFont(const std::string& path, BMFontFile& out, std::string* error);
 
 }  // namespace textbackend
