@@ -13,6 +13,15 @@ namespace {
 // Descriptors are small; anything larger is not one.
 constexpr std::size_t kMaxDescriptorBytes = 4 * 1024 * 1024;
 constexpr int kMaxPages = 64;
+// No page image is wider or higher than this, so no glyph rectangle, offset,
+// advance, kerning or line metric needs more; larger values are refused, which
+// also keeps the label's sums of them far inside an int.
+constexpr int kMaxPageExtent = 16384;
+
+bool WithinPage(int v)
+{
+    return v >= -kMaxPageExtent && v <= kMaxPageExtent;
+}
 
 // key=value pairs of one line; values may be quoted.
 std::map<std::string, std::string> Fields(const std::string& line, size_t from)
@@ -100,6 +109,9 @@ bool ParseBMFont(const std::string& text, const std::string& dir, BMFontFile& ou
             Number(f, "base", out.base);
             Number(f, "scaleW", out.scaleW);
             Number(f, "scaleH", out.scaleH);
+            if (out.lineHeight > kMaxPageExtent || !WithinPage(out.base) || out.scaleW < 0
+                || out.scaleW > kMaxPageExtent || out.scaleH < 0 || out.scaleH > kMaxPageExtent)
+                return Fail(error, "common line with metrics larger than a page", lineNo);
             if (Number(f, "pages", pageCount) && (pageCount < 1 || pageCount > kMaxPages))
                 return Fail(error, "page count out of range", lineNo);
             haveCommon = true;
@@ -120,12 +132,18 @@ bool ParseBMFont(const std::string& text, const std::string& dir, BMFontFile& ou
             Number(f, "page", g.page);
             if (g.x < 0 || g.y < 0 || g.width < 0 || g.height < 0)
                 return Fail(error, "char rectangle with negative values", lineNo);
+            if (g.x > kMaxPageExtent || g.y > kMaxPageExtent || g.width > kMaxPageExtent
+                || g.height > kMaxPageExtent || !WithinPage(g.xoffset) || !WithinPage(g.yoffset)
+                || !WithinPage(g.xadvance))
+                return Fail(error, "char with a rectangle, offset or advance larger than a page", lineNo);
             g.id = static_cast<unsigned>(id);
             out.glyphs[g.id] = g;
         } else if (tag == "kerning") {
             int first = 0, second = 0, amount = 0;
             if (!Number(f, "first", first) || !Number(f, "second", second) || !Number(f, "amount", amount))
                 return Fail(error, "kerning line with a missing field", lineNo);
+            if (!WithinPage(amount))
+                return Fail(error, "kerning larger than a page", lineNo);
             out.kernings[{static_cast<unsigned>(first), static_cast<unsigned>(second)}] = amount;
         } else {
             return Fail(error, "unknown line '" + tag + "'", lineNo);
