@@ -80,6 +80,7 @@ TEST(ListText, DepthNeverFallsShortOfTheParsersTree)
         "<a>", "</a>", "<b x=\"1\">", "</b>", "<c/>", "<!--", "-->", "<![CDATA[", "]]>", "<?xml ", "?>",
         "version=\"1\" ", "encoding=\"UTF-8\" ", "encoding='GBK' ", "\"", "'", ">", "/>", "/", "=", " ",
         "\xEF\xBB\xBF", "\xF0", "\xE4", "\xC3", "<!", "<?", "&#60;", "&lt;", "x", "<", "</", "\r\n",
+        "<a ", "y", "z=\"<a>\" ", "w='</a>' ", "<_", "<\xE4>", "</\xE4>",
     };
     std::mt19937 random(20261227);
     std::uniform_int_distribution<std::size_t> pick(0, sizeof pieces / sizeof pieces[0] - 1);
