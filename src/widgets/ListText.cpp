@@ -10,7 +10,7 @@ namespace
 // TinyXML reads a text in its legacy mode, or in UTF-8 mode from the start (a
 // byte order mark) or from the end of the first top-level declaration (by the
 // encoding it names, entities and all). Each way of reading is counted and the
-// deepest wins, so the count never falls short of the parser's.
+// largest counts win, so they never fall short of the parser's.
 enum class Mode
 {
     Legacy,
@@ -18,20 +18,21 @@ enum class Mode
     Utf8AfterDeclaration,
 };
 
-class DepthScan
+class MarkupScan
 {
 public:
-    DepthScan(const std::string& text, Mode mode)
+    MarkupScan(const std::string& text, Mode mode)
         : m_text(text), m_n(text.size()), m_mode(mode), m_utf8(mode == Mode::Utf8)
     {
     }
 
-    int run(int limit)
+    // Stops once either count passes its limit.
+    ListTextShape run(const ListTextShape& limit)
     {
         int depth = 0;
-        int deepest = 0;
+        ListTextShape most{0, 0};
         std::size_t i = 0;
-        while (i < m_n && deepest <= limit)
+        while (i < m_n && most.depth <= limit.depth && most.attributes <= limit.attributes)
         {
             if (m_text[i] != '<')
             {
@@ -59,16 +60,18 @@ public:
             else if (i + 1 < m_n && isNameStart(i + 1))
             {
                 bool selfClosing = false;
-                i = tagEnd(i + 1, selfClosing);
+                int attributes = 0;
+                i = tagEnd(i + 1, selfClosing, attributes);
                 // An empty element is a level too, with nothing inside.
-                deepest = std::max(deepest, depth + 1);
+                most.depth = std::max(most.depth, depth + 1);
+                most.attributes = std::max(most.attributes, attributes);
                 if (!selfClosing)
                     ++depth;
             }
             else
                 i = past(i + 1, ">"); // anything else up to its '>'
         }
-        return deepest;
+        return most;
     }
 
 private:
@@ -183,10 +186,11 @@ private:
         return std::string::npos;
     }
 
-    // An element's tag from its name on, up to '>' or "/>". Quotes open a value
-    // only after '=', as the parser has it; where the parser would fail the
-    // scan goes on, since nothing it counts after that matters.
-    std::size_t tagEnd(std::size_t i, bool& selfClosing) const
+    // An element's tag from its name on, up to '>' or "/>", counting its
+    // attributes. Quotes open a value only after '=', as the parser has it;
+    // where the parser would fail the scan goes on, since nothing it counts
+    // after that matters.
+    std::size_t tagEnd(std::size_t i, bool& selfClosing, int& attributes) const
     {
         i = skipSpace(i);
         while (i < m_n && isNameChar(i))
@@ -213,6 +217,7 @@ private:
             i = skipSpace(i);
             if (i < m_n && m_text[i] == '=')
             {
+                ++attributes;
                 const std::size_t end = valueEnd(skipSpace(i + 1));
                 i = end == std::string::npos ? m_n : end;
             }
@@ -230,15 +235,22 @@ private:
 
 } // namespace
 
-int ListTextDepth(const std::string& text, int limit)
+ListTextShape MeasureListText(const std::string& text, const ListTextShape& limit)
 {
-    int deepest = 0;
+    ListTextShape most{0, 0};
     for (Mode mode : {Mode::Legacy, Mode::Utf8, Mode::Utf8AfterDeclaration})
-        deepest = std::max(deepest, DepthScan(text, mode).run(limit));
-    return deepest;
+    {
+        const ListTextShape shape = MarkupScan(text, mode).run(limit);
+        most.depth = std::max(most.depth, shape.depth);
+        most.attributes = std::max(most.attributes, shape.attributes);
+    }
+    return most;
 }
 
 bool IsSaneListText(const std::string& text)
 {
-    return text.size() <= kMaxListTextBytes && ListTextDepth(text, kMaxListDepth) <= kMaxListDepth;
+    if (text.size() > kMaxListTextBytes)
+        return false;
+    const ListTextShape shape = MeasureListText(text, {kMaxListDepth, kMaxListAttributes});
+    return shape.depth <= kMaxListDepth && shape.attributes <= kMaxListAttributes;
 }

@@ -335,7 +335,7 @@ bool LoadList(TiXmlDocument& document, const char* path)
             ++i;
     }
     if (!IsSaneListText(text)) {
-        TRACE("list %s: nested too deeply\n", path);
+        TRACE("list %s: nested too deeply or an element with too many attributes\n", path);
         return false;
     }
     ParseList(document, text);
@@ -352,7 +352,7 @@ bool LoadPlazaList(TiXmlDocument& document, const char* zemPath, const char* xml
         if (IsSaneListText(text))
             ParseList(document, text);
         else
-            TRACE("list %s: too large or nested too deeply\n", zemPath);
+            TRACE("list %s: too large, nested too deeply or an element with too many attributes\n", zemPath);
         return true;
     }
     return LoadList(document, xmlPath);

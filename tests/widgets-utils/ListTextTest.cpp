@@ -8,8 +8,9 @@
 
 #include <tinyxml.h>
 
-// The check must count at least as deep as TinyXML descends: a count that
-// falls short lets a nested text through to the parser's recursion.
+// The check must count at least as deep as TinyXML descends, and at least as
+// many attributes as it puts on one element: a count that falls short lets a
+// text through to the parser's recursion or its quadratic attribute look-up.
 
 namespace {
 
@@ -21,24 +22,36 @@ std::string Repeat(const std::string& piece, int n)
     return out;
 }
 
-// Element depth of the tree TinyXML built, partial trees of failed parses included.
-int TreeDepth(const TiXmlNode* node)
+// The shape of the tree TinyXML built, partial trees of failed parses included.
+ListTextShape TreeShape(const TiXmlNode* node)
 {
-    int deepest = 0;
-    for (const TiXmlNode* child = node->FirstChild(); child; child = child->NextSibling())
-        deepest = std::max(deepest, TreeDepth(child));
-    return node->ToElement() ? deepest + 1 : deepest;
+    ListTextShape most{0, 0};
+    for (const TiXmlNode* child = node->FirstChild(); child; child = child->NextSibling()) {
+        const ListTextShape shape = TreeShape(child);
+        most.depth = std::max(most.depth, shape.depth);
+        most.attributes = std::max(most.attributes, shape.attributes);
+    }
+    if (const TiXmlElement* element = node->ToElement()) {
+        ++most.depth;
+        int attributes = 0;
+        for (const TiXmlAttribute* a = element->FirstAttribute(); a; a = a->Next())
+            ++attributes;
+        most.attributes = std::max(most.attributes, attributes);
+    }
+    return most;
 }
 
-int ParsedDepth(const std::string& text)
+ListTextShape ParsedShape(const std::string& text)
 {
     // In UTF-8 mode the parser steps over a lead byte's trail bytes even past
     // the end, so the text gets zero bytes to land on.
     const std::string padded = text + std::string(4, '\0');
     TiXmlDocument document;
     document.Parse(padded.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-    return TreeDepth(&document);
+    return TreeShape(&document);
 }
+
+const ListTextShape kNoLimit{1000, 1000};
 
 } // namespace
 
@@ -64,12 +77,38 @@ TEST(ListText, DepthIsCountedAsTheParserReadsMarkup)
         {"stray closes at the top do not count below zero", Repeat("</a>", 40) + Repeat("<a>", 3), 3},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ListTextDepth(c.text, 100), c.depth) << c.what;
-        EXPECT_GE(ListTextDepth(c.text, 100), ParsedDepth(c.text)) << c.what;
+        EXPECT_EQ(MeasureListText(c.text, kNoLimit).depth, c.depth) << c.what;
+        EXPECT_GE(MeasureListText(c.text, kNoLimit).depth, ParsedShape(c.text).depth) << c.what;
     }
     EXPECT_TRUE(IsSaneListText(Repeat("<a>", kMaxListDepth)));
     EXPECT_FALSE(IsSaneListText(Repeat("<a>", kMaxListDepth + 1)));
     EXPECT_FALSE(IsSaneListText(std::string(kMaxListTextBytes + 1, ' ')));
+}
+
+TEST(ListText, AttributesAreCountedPerElement)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        int attributes;
+    };
+    const Case cases[] = {
+        {"a row", "<rows><r id=\"1\" iState='1' szText=\"a\"/><r id=\"2\"/></rows>", 3},
+        {"'=' inside a value is no attribute", "<r a=\"x=y z=w\" b='c=\"d\"'/>", 2},
+        {"a declaration's values belong to no element", "<?xml version=\"1.0\" encoding=\"GBK\"?><r/>", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MeasureListText(c.text, kNoLimit).attributes, c.attributes) << c.what;
+        EXPECT_GE(MeasureListText(c.text, kNoLimit).attributes, ParsedShape(c.text).attributes) << c.what;
+    }
+    auto row = [](int n) {
+        std::string text = "<r";
+        for (int i = 0; i < n; ++i)
+            text += " a" + std::to_string(i) + "=''";
+        return text + "/>";
+    };
+    EXPECT_TRUE(IsSaneListText(row(kMaxListAttributes)));
+    EXPECT_FALSE(IsSaneListText(row(kMaxListAttributes + 1)));
 }
 
 TEST(ListText, DepthNeverFallsShortOfTheParsersTree)
@@ -89,6 +128,9 @@ TEST(ListText, DepthNeverFallsShortOfTheParsersTree)
         std::string text;
         for (int k = length(random); k > 0; --k)
             text += pieces[pick(random)];
-        ASSERT_GE(ListTextDepth(text, 1000), ParsedDepth(text)) << text;
+        const ListTextShape counted = MeasureListText(text, kNoLimit);
+        const ListTextShape parsed = ParsedShape(text);
+        ASSERT_GE(counted.depth, parsed.depth) << text;
+        ASSERT_GE(counted.attributes, parsed.attributes) << text;
     }
 }

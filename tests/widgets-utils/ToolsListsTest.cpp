@@ -327,10 +327,10 @@ TEST_F(ToolsListsTest, ListPathThatIsNoRegularFileReadsAsMissing)
 
 TEST_F(ToolsListsTest, DeeplyNestedOrOversizedListsReadAsMalformed)
 {
-    auto nested = [](const char* root, int depth) {
+    auto nested = [](const char* root, int depth, const char* open = "<r>") {
         std::string text = std::string(kDecl) + "<" + root + ">";
         for (int i = 0; i < depth; ++i)
-            text += "<r id=\"1\" iState=\"1\">";
+            text += open;
         for (int i = 0; i < depth; ++i)
             text += "</r>";
         return text + "</" + root + ">";
@@ -338,8 +338,16 @@ TEST_F(ToolsListsTest, DeeplyNestedOrOversizedListsReadAsMalformed)
     // Fifty thousand levels overflow the parser's stack.
     Write(kQuickChat, nested("QuickChats", 50000));
     EXPECT_EQ(m_tools.GetQuickChatList(), nullptr);
-    Write(kExpression, nested("Expressions", kMaxListDepth));
+    Write(kExpression, nested("Expressions", kMaxListDepth, "<r id=\"1\" iState=\"1\">"));
     EXPECT_EQ(m_tools.GetExpreesionList(), nullptr) << "one level past the bound, with the root";
+
+    // One row with more attributes than any: the parser would look each one up
+    // among those before it, about ten seconds for fifty thousand.
+    std::string wide = "<r id=\"1\" iState=\"1\"";
+    for (int i = 0; i < 50000; ++i)
+        wide += " a" + std::to_string(i) + "=\"\"";
+    WriteList(kQuickChat, "QuickChats", wide + "/>");
+    EXPECT_EQ(m_tools.GetQuickChatList(), nullptr);
 
     // Larger than any list, though flat.
     std::string rows;
