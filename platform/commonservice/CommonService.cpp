@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <random>
+
+#include "win/FileSystem.h"
 
 namespace {
 
@@ -113,24 +113,19 @@ char* CCommonService::GetListXml(const char* path)
     if (!path)
         return &text[0];
 
-    std::error_code error;
-    if (!std::filesystem::exists(path, error))
+    std::string zem;
+    switch (win::ReadRegularFile(path, kMaxListSize + kHeaderSize, zem)) {
+    case win::FileRead::Ok:
+        break;
+    case win::FileRead::NotAFile:
         return &text[0]; // no enciphered form: the caller falls back
-    if (!std::filesystem::is_regular_file(path, error)) {
-        TraceInvalid(path, "not a file");
+    case win::FileRead::TooLarge:
+        TraceInvalid(path, "too large");
         return &text[0];
-    }
-    std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size > kMaxListSize + kHeaderSize) {
-        TraceInvalid(path, error ? "unreadable" : "too large");
-        return &text[0];
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    case win::FileRead::Failed:
         TraceInvalid(path, "unreadable");
         return &text[0];
     }
-    std::string zem((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     if (!DecodeList(zem, text))
         TraceInvalid(path, "bad header, length or hash");
     return &text[0];

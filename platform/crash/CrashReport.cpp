@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
+#include <sstream>
+
+#include "win/FileSystem.h"
 
 namespace
 {
@@ -255,9 +257,12 @@ CrashMailSettings crashLoadMailSettings()
 {
     CrashMailSettings settings;
     const char* configPath = std::getenv("TAVREL_CRASH_CONFIG");
-    std::ifstream file(configPath && *configPath ? configPath : "crashreport.conf");
+    // Anything but a regular file at the path reads as no file.
+    std::string text;
+    win::ReadRegularFile(configPath && *configPath ? configPath : "crashreport.conf", 1024 * 1024, text);
+    std::istringstream file(text);
     std::string line;
-    while (file && std::getline(file, line))
+    while (std::getline(file, line))
     {
         size_t hash = line.find('#');
         if (hash != std::string::npos)

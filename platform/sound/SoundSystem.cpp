@@ -6,9 +6,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <vector>
 
+#include "win/FileSystem.h"
+
 namespace {
+
+// Far above any sound a table game ships; the length also fits SDL's int.
+constexpr std::size_t kMaxSoundFileBytes = 256u * 1024 * 1024;
 
 // Guards every voice, every channel's state and the list of open systems:
 // the mixer thread reads and ends voices while the main thread plays them.
@@ -284,10 +290,15 @@ FMOD_RESULT System::createSound(const char* name, FMOD_MODE mode, FMOD_CREATESOU
     *sound = nullptr;
     if (!m_impl->initialised)
         return FMOD_ERR_UNINITIALIZED;
-    SDL_RWops* file = SDL_RWFromFile(name, "rb");
-    if (!file)
+    // Decoded from memory, so that only a regular file is ever opened: a FIFO
+    // at the path would block the game.
+    std::string bytes;
+    const win::FileRead read = win::ReadRegularFile(name, kMaxSoundFileBytes, bytes);
+    if (read == win::FileRead::NotAFile)
         return FMOD_ERR_FILE_NOTFOUND;
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 1);
+    SDL_RWops* file = read == win::FileRead::Ok ? SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))
+                                                : nullptr;
+    Mix_Chunk* chunk = file ? Mix_LoadWAV_RW(file, 1) : nullptr;
     if (!chunk) {
         Trace(name);
         return FMOD_ERR_FORMAT;

@@ -1,5 +1,6 @@
 #include "win/FileSystem.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,6 +69,30 @@ bool CreateDirectories(const std::string& path) {
     }
     if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return false;
     return PathIsDirectory(path.c_str()) == TRUE;
+}
+
+FileRead ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& out) {
+    out.clear();
+    // Non-blocking, so that opening a FIFO with no writer returns at once.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return FileRead::NotAFile;
+    struct Closer {
+        int fd;
+        ~Closer() { close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return FileRead::NotAFile;
+    if (info.st_size < 0 || static_cast<unsigned long long>(info.st_size) > maxBytes) return FileRead::TooLarge;
+    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = read(fd, &bytes[done], bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return FileRead::Failed;  // cut while being read
+        done += static_cast<std::size_t>(n);
+    }
+    out.swap(bytes);
+    return FileRead::Ok;
 }
 
 }  // namespace win

@@ -2,6 +2,7 @@
 // translation is done, because a GBK trail byte may be 0x5C ('\').
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "win/WinTypes.h"
@@ -20,4 +21,17 @@ BOOL PathFileExists(LPCSTR path);
 BOOL CreateDirectory(LPCSTR path, void* securityAttributes);
 // Creates every missing directory along the path.
 bool CreateDirectories(const std::string& path);
+
+enum class FileRead {
+    Ok,
+    NotAFile,  // missing, unreadable, or no regular file (a directory, a FIFO, a device)
+    TooLarge,  // larger than the caller's bound
+    Failed,    // opened but not read to the end
+};
+// Reads a whole file for the readers of lists, fonts and settings. Only a
+// regular file is read: a directory reports a bogus size and a FIFO blocks, so
+// callers treat anything else at the path as a missing file. The file is
+// checked once it is open, so a swap between check and read changes nothing.
+// out holds the bytes on Ok and is empty otherwise.
+FileRead ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& out);
 }  // namespace win

@@ -119,6 +119,14 @@ bool ZEMRoomAgreet::init(int x, int y, void* request)
             m_pCountLabel->setPosition(CCPoint(no.width / 2 + 25, no.height / 2));
             m_pBtnNo->addChild(m_pCountLabel);
         }
+        else
+        {
+            // Without its button the label would belong to nobody and go at the
+            // end of the frame while the countdown still writes to it: the window
+            // keeps it where the button would have carried it, over the menu.
+            m_pCountLabel->setPosition(CCPoint(100 + 25, -105));
+            m_pWindow->addChild(m_pCountLabel, 101);
+        }
         char digits[16];
         std::snprintf(digits, sizeof(digits), "%d", m_nCountDown);
         m_pCountLabel->setString(digits);

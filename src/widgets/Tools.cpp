@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <string>
 #include <vector>
 
 #include <tinyxml.h>
@@ -13,8 +14,10 @@
 #include "actions/Scale.h"
 #include "actions/Sequence.h"
 #include "commonservice/CommonService.h"
+#include "widgets/ListText.h"
 #include "win/CodePage.h"
 #include "win/Debug.h"
+#include "win/FileSystem.h"
 
 ZEMTools* ZEMTools::sm_pSharedTool = nullptr;
 
@@ -300,9 +303,43 @@ void ForEachRow(const TiXmlDocument& document, const char* root, Fn fn)
         fn(row);
 }
 
+// In UTF-8 mode TinyXML steps over a lead byte's trail bytes even when the
+// text ends first, so it gets zero bytes to land on past the end.
+void ParseList(TiXmlDocument& document, std::string text)
+{
+    text.append(4, '\0');
+    document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+}
+
+// A list file loaded as TinyXML's own file loader would (the text up to its
+// first zero byte, line ends made '\n'), but only from a regular file and only
+// a text that passes the list check; anything else is a list that does not load.
 bool LoadList(TiXmlDocument& document, const char* path)
 {
-    return document.LoadFile(path, TIXML_DEFAULT_ENCODING);
+    std::string bytes;
+    const win::FileRead read = win::ReadRegularFile(path, kMaxListTextBytes, bytes);
+    if (read != win::FileRead::Ok) {
+        if (read != win::FileRead::NotAFile)
+            TRACE("list %s: %s\n", path, read == win::FileRead::TooLarge ? "too large" : "cannot be read");
+        return false;
+    }
+    std::string text;
+    text.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\0'; ++i) {
+        if (bytes[i] != '\r') {
+            text.push_back(bytes[i]);
+            continue;
+        }
+        text.push_back('\n');
+        if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+    }
+    if (!IsSaneListText(text)) {
+        TRACE("list %s: nested too deeply or an element with too many attributes\n", path);
+        return false;
+    }
+    ParseList(document, text);
+    return !document.Error();
 }
 
 // The ".zem" form through the common service, else the ".xml" form.
@@ -310,8 +347,12 @@ bool LoadPlazaList(TiXmlDocument& document, const char* zemPath, const char* xml
 {
     const char* text = CCommonService::GetListXml(zemPath);
     if (text && *text) {
-        // Whatever the parser managed to read counts.
-        document.Parse(text, nullptr, TIXML_DEFAULT_ENCODING);
+        // Whatever the parser managed to read counts; a text it must not be
+        // given yields no rows.
+        if (IsSaneListText(text))
+            ParseList(document, text);
+        else
+            TRACE("list %s: too large, nested too deeply or an element with too many attributes\n", zemPath);
         return true;
     }
     return LoadList(document, xmlPath);

@@ -58,6 +58,16 @@ TEST(BMFontFile, MalformedDescriptorsAreRefused)
         {"negative width", common + page + "char id=48 x=0 y=0 width=-1 height=1 xoffset=0 yoffset=0 xadvance=1\n"},
         {"unknown line", common + page + "glyph id=48\n"},
         {"number out of range", common + page + "char id=48 x=99999999999 y=0 width=1 height=1 xoffset=0 yoffset=0 xadvance=1\n"},
+        // Beyond what a page can hold: the label adds these up in ints.
+        {"offset past a page", common + page + "char id=48 x=0 y=0 width=1 height=1 xoffset=2147483647 yoffset=0 xadvance=1\n"},
+        {"negative offset past a page", common + page + "char id=48 x=0 y=0 width=1 height=1 xoffset=0 yoffset=-16385 xadvance=1\n"},
+        {"advance past a page", common + page + "char id=48 x=0 y=0 width=1 height=1 xoffset=0 yoffset=0 xadvance=16385\n"},
+        {"rectangle past a page", common + page + "char id=48 x=0 y=16385 width=1 height=1 xoffset=0 yoffset=0 xadvance=1\n"},
+        {"width past a page", common + page + "char id=48 x=0 y=0 width=2147483647 height=1 xoffset=0 yoffset=0 xadvance=1\n"},
+        {"kerning past a page", common + page + "kerning first=48 second=49 amount=-2147483648\n"},
+        {"line height past a page", "common lineHeight=2147483647 base=0\n" + page},
+        {"base past a page", "common lineHeight=48 base=-16385\n" + page},
+        {"page size past a page", "common lineHeight=48 base=40 scaleW=16385 scaleH=48\n" + page},
     };
     for (const Case& c : cases) {
         BMFontFile font;
@@ -65,6 +75,20 @@ TEST(BMFontFile, MalformedDescriptorsAreRefused)
         EXPECT_FALSE(ParseBMFont(c.text, "", font, &error)) << c.what;
         EXPECT_FALSE(error.empty()) << c.what;
     }
+}
+
+TEST(BMFontFile, MetricsUpToAPageAreAccepted)
+{
+    const std::string text = "common lineHeight=16384 base=-16384 scaleW=16384 scaleH=16384\n"
+                             "page id=0 file=\"p.png\"\n"
+                             "char id=48 x=16384 y=0 width=16384 height=16384 xoffset=-16384 yoffset=16384 "
+                             "xadvance=-16384\n"
+                             "kerning first=48 second=48 amount=16384\n";
+    BMFontFile font;
+    std::string error;
+    ASSERT_TRUE(ParseBMFont(text, "", font, &error)) << error;
+    EXPECT_EQ(-16384, font.glyphs.at('0').xoffset);
+    EXPECT_EQ(16384, (font.kernings.at({'0', '0'})));
 }
 
 TEST(BMFontFile, MissingFileIsReportedNotThrown)

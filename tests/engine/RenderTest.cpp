@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -65,8 +66,16 @@ TEST_F(RenderTest, MissingOrCorruptImagesGiveNullAndNoSprite) {
     std::ofstream(corrupt) << "\x89PNG\r\n\x1a\nthis is not an image";
     std::ofstream("engine-test-empty.png").close();
     files.push_back("engine-test-empty.png");
+    // Anything but a regular file is missing; a FIFO without a writer must not block.
+    const std::string fifo = "engine-test-fifo-" + std::to_string(getpid()) + ".png";
+    const std::string folder = "engine-test-folder-" + std::to_string(getpid()) + ".png";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    files.push_back(fifo);
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    files.push_back(folder);
     CCTextureCache* cache = CCTextureCache::sharedTextureCache();
-    for (const char* path : {"no/such/file.png", corrupt.c_str(), "engine-test-empty.png", ""}) {
+    for (const char* path :
+         {"no/such/file.png", corrupt.c_str(), "engine-test-empty.png", "", fifo.c_str(), folder.c_str()}) {
         EXPECT_EQ(cache->addImage(path, false), nullptr) << path;
         EXPECT_EQ(CCSprite::create(path), nullptr) << path;
         CCSprite* s = new CCSprite();

@@ -4,6 +4,7 @@
 
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -210,4 +211,21 @@ TEST(CrashReport, ReportSaysWhoSentTheSignalOrWhereTheFaultWas)
             EXPECT_EQ(report.find("address:"), std::string::npos) << report;
         EXPECT_NE(report.find("\npid: " + std::to_string(child) + "\n"), std::string::npos) << report;
     }
+}
+
+TEST(CrashReport, MailSettingsFileThatIsNoRegularFileReadsAsMissing)
+{
+    // A FIFO without a writer would block the game's start for good.
+    TempDir dir;
+    fs::path conf = dir.path / "crash.conf";
+    ASSERT_EQ(::mkfifo(conf.c_str(), 0600), 0);
+    ::setenv("TAVREL_CRASH_CONFIG", conf.c_str(), 1);
+    ::unsetenv("TAVREL_CRASH_MAIL_TO");
+    ::unsetenv("TAVREL_CRASH_SMTP_HOST");
+    ::unsetenv("TAVREL_CRASH_SMTP_PASSWORD");
+    CrashMailSettings s = crashLoadMailSettings();
+    ::unsetenv("TAVREL_CRASH_CONFIG");
+    EXPECT_EQ(s.strMailTo, "");
+    EXPECT_EQ(s.strSmtpHost, "");
+    EXPECT_EQ(s.strSmtpPassword, "");
 }

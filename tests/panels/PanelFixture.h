@@ -31,7 +31,7 @@ protected:
 
     void SetUp() override
     {
-        m_folder.enter(TAVREL_RESOURCE_DIR);
+        m_folder.enter(packFolder());
         openStage(1280, 720, "table");
         view->setWindowPosition(100, 50);
         ZEMDirector::getInstance()->startGame(scene);
@@ -50,6 +50,9 @@ protected:
         KernelSlot::put(nullptr);
         m_folder.leave();
     }
+
+    // The resource pack the stage runs from.
+    virtual std::filesystem::path packFolder() { return TAVREL_RESOURCE_DIR; }
 
     // The game's part: the frame scene on its own scene.
     CGameFrameScene* makeFrameScene()

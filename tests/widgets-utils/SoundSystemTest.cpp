@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct EndSeen {
@@ -85,6 +87,12 @@ TEST_F(SoundSystemTest, LoadsWavAndMp3AndRefusesWhatItCannotRead)
               FMOD_ERR_FORMAT);
     EXPECT_EQ(sound, nullptr);
     EXPECT_EQ(m_system->createSound(m_folder.file("missing.wav").c_str(), FMOD_CREATESTREAM, nullptr, &sound),
+              FMOD_ERR_FILE_NOTFOUND);
+    // Anything but a regular file is missing too; a FIFO without a writer must not block.
+    ASSERT_EQ(mkfifo(m_folder.file("fifo.wav").c_str(), 0600), 0);
+    EXPECT_EQ(m_system->createSound(m_folder.file("fifo.wav").c_str(), FMOD_CREATESTREAM, nullptr, &sound),
+              FMOD_ERR_FILE_NOTFOUND);
+    EXPECT_EQ(m_system->createSound(m_folder.path().c_str(), FMOD_CREATESTREAM, nullptr, &sound),
               FMOD_ERR_FILE_NOTFOUND);
 
     FMOD::System* idle = nullptr;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "commonservice/CommonService.h"
+#include "widgets/ListText.h"
 #include "widgets/Tools.h"
 #include "TestFiles.h"
 
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 // The lists are read relative to the current directory, as from the
@@ -292,4 +294,85 @@ TEST_F(ToolsListsTest, UnreadablePlazaListsAreEmptyNeverNull)
     EXPECT_EQ(m_tools.GetHVVUNOGameKindList(), kinds);
     ASSERT_FALSE(kinds->empty());
     EXPECT_EQ((*kinds)[0].SortID, 1);
+}
+
+TEST_F(ToolsListsTest, ListPathThatIsNoRegularFileReadsAsMissing)
+{
+    // A directory makes the parser's file loader ask for a size of LONG_MAX,
+    // and a FIFO without a writer would block the game.
+    const std::string plaza = "GamePlaza/Frame/VUNO/";
+    for (const char* path : {kQuickChat, kExpression, kFunny, kTask, kGoods})
+        std::filesystem::create_directories(path);
+    std::filesystem::create_directories(plaza + "Kind.xml");
+    std::filesystem::create_directories(plaza + "KeyWord.zem");
+    WriteList(plaza + "KeyWord.xml", "rows", "<r word=\"fallback\"/>");
+    ASSERT_EQ(mkfifo((plaza + "Server.xml").c_str(), 0600), 0);
+
+    EXPECT_EQ(m_tools.GetQuickChatList(), nullptr);
+    EXPECT_EQ(m_tools.GetExpreesionList(), nullptr);
+    EXPECT_EQ(m_tools.GetFunyExpressionList(), nullptr);
+    EXPECT_EQ(m_tools.GetTaskList(), nullptr);
+    EXPECT_EQ(m_tools.GetGoodInfo(1), nullptr);
+    EXPECT_TRUE(m_tools.GetHVVUNOGameKindList()->empty());
+    EXPECT_TRUE(m_tools.GetHVVUNOServerList()->empty());
+    ASSERT_EQ(m_tools.GetHVVUNOKeyWordList()->size(), 1u) << "a directory at the .zem path is no .zem file";
+    EXPECT_EQ((*m_tools.GetHVVUNOKeyWordList())[0].word, "fallback");
+
+    // A file put there later is read: the path was only missing.
+    std::filesystem::remove(kQuickChat);
+    WriteList(kQuickChat, "QuickChats", "<r id=\"1\" iState=\"1\"/>");
+    ASSERT_NE(m_tools.GetQuickChatList(), nullptr);
+    EXPECT_EQ(m_tools.GetQuickChatList()->size(), 1u);
+}
+
+TEST_F(ToolsListsTest, DeeplyNestedOrOversizedListsReadAsMalformed)
+{
+    auto nested = [](const char* root, int depth, const char* open = "<r>") {
+        std::string text = std::string(kDecl) + "<" + root + ">";
+        for (int i = 0; i < depth; ++i)
+            text += open;
+        for (int i = 0; i < depth; ++i)
+            text += "</r>";
+        return text + "</" + root + ">";
+    };
+    // Fifty thousand levels overflow the parser's stack.
+    Write(kQuickChat, nested("QuickChats", 50000));
+    EXPECT_EQ(m_tools.GetQuickChatList(), nullptr);
+    Write(kExpression, nested("Expressions", kMaxListDepth, "<r id=\"1\" iState=\"1\">"));
+    EXPECT_EQ(m_tools.GetExpreesionList(), nullptr) << "one level past the bound, with the root";
+
+    // One row with more attributes than any: the parser would look each one up
+    // among those before it, about ten seconds for fifty thousand.
+    std::string wide = "<r id=\"1\" iState=\"1\"";
+    for (int i = 0; i < 50000; ++i)
+        wide += " a" + std::to_string(i) + "=\"\"";
+    WriteList(kQuickChat, "QuickChats", wide + "/>");
+    EXPECT_EQ(m_tools.GetQuickChatList(), nullptr);
+
+    // Larger than any list, though flat.
+    std::string rows;
+    for (int id = 0; rows.size() <= kMaxListTextBytes; ++id)
+        rows += "<r id=\"" + std::to_string(id) + "\" iState=\"1\" szText=\"row\"/>\n";
+    WriteList(kTask, "GameHVPokerTask", rows);
+    EXPECT_EQ(m_tools.GetTaskList(), nullptr);
+
+    // The deciphered form is refused before the parser as well: no rows, and
+    // no fall-back either, as for any text that does not parse.
+    const std::string dir = "GamePlaza/Frame/VUNO/";
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(CCommonService::WriteListFile(dir + "Kind.zem", nested("rows", 50000)));
+    WriteList(dir + "Kind.xml", "rows", "<r SortID=\"9\"/>");
+    EXPECT_TRUE(m_tools.GetHVVUNOGameKindList()->empty());
+    Write(dir + "Server.xml", nested("rows", 50000));
+    EXPECT_TRUE(m_tools.GetHVVUNOServerList()->empty());
+
+    // Rows a few levels deep and commented-out rows by the hundred are real
+    // lists and still read.
+    std::string commented = "<!--\n";
+    for (int i = 0; i < 500; ++i)
+        commented += "<r id=\"9\" iState=\"1\"><old/></r>\n";
+    WriteList(kFunny, "FunnyExpressions",
+              commented + "-->\n<r id=\"1\" iState=\"1\"><a><b><c/></b></a></r>\r\n<r id=\"2\" iState=\"1\"/>");
+    ASSERT_NE(m_tools.GetFunyExpressionList(), nullptr);
+    EXPECT_EQ(m_tools.GetFunyExpressionList()->size(), 2u);
 }

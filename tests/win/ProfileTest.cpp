@@ -64,6 +64,16 @@ TEST_F(ProfileTest, WrittenValuesReadBackThroughTheFile) {
     EXPECT_EQ(Contents(), before);
 }
 
+TEST_F(ProfileTest, NoRegularFileAtThePathReadsAsMissing) {
+    // A FIFO without a writer would block the read for good.
+    ASSERT_EQ(mkfifo(file_.c_str(), 0600), 0);
+    EXPECT_EQ(win::GetPrivateProfileString("GameOption", "Name", "dflt", file_.c_str()), "dflt");
+    EXPECT_EQ(win::GetPrivateProfileInt("GameOption", "AllowLookon", 5, file_.c_str()), 5u);
+    ASSERT_EQ(unlink(file_.c_str()), 0);
+    ASSERT_EQ(mkdir(file_.c_str(), 0700), 0);
+    EXPECT_EQ(win::GetPrivateProfileString("GameOption", "Name", "dflt", file_.c_str()), "dflt");
+}
+
 TEST_F(ProfileTest, AWriteReplacesTheFileWholeAndLeavesNoTemporary) {
     ASSERT_TRUE(win::WritePrivateProfileString("S", "K", "1", file_.c_str()));
     struct stat before {};

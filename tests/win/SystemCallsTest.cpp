@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include "../support/RemoveTree.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -48,6 +51,39 @@ TEST(FileSystem, DirectoriesAreTestedAndCreated) {
     EXPECT_FALSE(win::CreateDirectory((base + "/a/b").c_str(), nullptr));
     EXPECT_TRUE(win::CreateDirectories(base + "/a/b/c"));
     EXPECT_TRUE(win::PathIsDirectory((base + "/a/b/c").c_str()));
+    RemoveTree(base);
+}
+
+TEST(FileSystem, OnlyRegularFilesAreReadWhole) {
+    char pattern[] = "/tmp/tavrel-fs-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string base = pattern;
+    const std::string file = base + "/list.xml";
+    const std::string fifo = base + "/fifo";
+    FILE* out = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite("ab\0c", 1, 4, out);
+    std::fclose(out);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+
+    struct Case {
+        std::string path;
+        std::size_t maxBytes;
+        win::FileRead result;
+        std::string bytes;
+    } cases[] = {
+        {file, 4, win::FileRead::Ok, std::string("ab\0c", 4)},
+        {file, 3, win::FileRead::TooLarge, ""},
+        {base, SIZE_MAX, win::FileRead::NotAFile, ""},  // a directory
+        {fifo, SIZE_MAX, win::FileRead::NotAFile, ""},  // no writer: must not block
+        {"/dev/null", SIZE_MAX, win::FileRead::NotAFile, ""},
+        {base + "/missing", SIZE_MAX, win::FileRead::NotAFile, ""},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = "old";
+        EXPECT_EQ(win::ReadRegularFile(c.path, c.maxBytes, bytes), c.result) << c.path;
+        EXPECT_EQ(bytes, c.bytes) << c.path;
+    }
     RemoveTree(base);
 }
 

@@ -3,15 +3,25 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
+
+#include "win/FileSystem.h"
 
 namespace textbackend {
 namespace {
 
 // Descriptors are small; anything larger is not one.
-constexpr std::streamoff kMaxDescriptorBytes = 4 * 1024 * 1024;
+constexpr std::size_t kMaxDescriptorBytes = 4 * 1024 * 1024;
 constexpr int kMaxPages = 64;
+// No page image is wider or higher than this, so no glyph rectangle, offset,
+// advance, kerning or line metric needs more; larger values are refused, which
+// also keeps the label's sums of them far inside an int.
+constexpr int kMaxPageExtent = 16384;
+
+bool WithinPage(int v)
+{
+    return v >= -kMaxPageExtent && v <= kMaxPageExtent;
+}
 
 // key=value pairs of one line; values may be quoted.
 std::map<std::string, std::string> Fields(const std::string& line, size_t from)
@@ -99,6 +109,9 @@ bool ParseBMFont(const std::string& text, const std::string& dir, BMFontFile& ou
             Number(f, "base", out.base);
             Number(f, "scaleW", out.scaleW);
             Number(f, "scaleH", out.scaleH);
+            if (out.lineHeight > kMaxPageExtent || !WithinPage(out.base) || out.scaleW < 0
+                || out.scaleW > kMaxPageExtent || out.scaleH < 0 || out.scaleH > kMaxPageExtent)
+                return Fail(error, "common line with metrics larger than a page", lineNo);
             if (Number(f, "pages", pageCount) && (pageCount < 1 || pageCount > kMaxPages))
                 return Fail(error, "page count out of range", lineNo);
             haveCommon = true;
@@ -119,12 +132,18 @@ bool ParseBMFont(const std::string& text, const std::string& dir, BMFontFile& ou
             Number(f, "page", g.page);
             if (g.x < 0 || g.y < 0 || g.width < 0 || g.height < 0)
                 return Fail(error, "char rectangle with negative values", lineNo);
+            if (g.x > kMaxPageExtent || g.y > kMaxPageExtent || g.width > kMaxPageExtent
+                || g.height > kMaxPageExtent || !WithinPage(g.xoffset) || !WithinPage(g.yoffset)
+                || !WithinPage(g.xadvance))
+                return Fail(error, "char with a rectangle, offset or advance larger than a page", lineNo);
             g.id = static_cast<unsigned>(id);
             out.glyphs[g.id] = g;
         } else if (tag == "kerning") {
             int first = 0, second = 0, amount = 0;
             if (!Number(f, "first", first) || !Number(f, "second", second) || !Number(f, "amount", amount))
                 return Fail(error, "kerning line with a missing field", lineNo);
+            if (!WithinPage(amount))
+                return Fail(error, "kerning larger than a page", lineNo);
             out.kernings[{static_cast<unsigned>(first), static_cast<unsigned>(second)}] = amount;
         } else {
             return Fail(error, "unknown line '" + tag + "'", lineNo);
@@ -148,21 +167,23 @@ bool ParseBMFont(const std::string& text, const std::string& dir, BMFontFile& ou
 
 bool LoadBMFont(const std::string& path, BMFontFile& out, std::string* error)
 {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) {
+    std::string text;
+    switch (win::ReadRegularFile(path, kMaxDescriptorBytes, text)) {
+    case win::FileRead::Ok:
+        break;
+    case win::FileRead::NotAFile:
         if (error)
             *error = "cannot open " + path;
         return false;
-    }
-    std::streamoff size = file.tellg();
-    if (size < 0 || size > kMaxDescriptorBytes) {
+    case win::FileRead::TooLarge:
         if (error)
             *error = path + " is too large for a font descriptor";
         return false;
+    case win::FileRead::Failed:
+        if (error)
+            *error = "cannot read " + path;
+        return false;
     }
-    std::string text(static_cast<size_t>(size), '\0');
-    file.seekg(0);
-    file.read(text.data(), size);
     size_t slash = path.find_last_of('/');
     std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     if (!ParseBMFont(text, dir, out, error)) {

@@ -31,10 +31,12 @@ struct BMFontFile
 
 // Parses descriptor text. `dir` is prefixed to the page file names. False,
 // with a reason in `error`, for anything malformed: no common line, a page
-// or glyph with missing or non-numeric fields, a glyph on an unknown page.
+// or glyph with missing or non-numeric fields, a glyph on an unknown page, a
+// rectangle, offset, advance, kerning or line metric beyond what a page holds.
 bool ParseBMFont(const std::string& text, const std::string& dir, BMFontFile& out, std::string* error);
 
 // Reads and parses a descriptor file; its pages are looked up beside it.
+// Anything but a regular file at the path counts as missing.
 bool LoadBMFont(const std::string& path, BMFontFile& out, std::string* error);
 
 }  // namespace textbackend

@@ -5,11 +5,34 @@
 
 #include <cstring>
 
+#include "win/FileSystem.h"
+
 namespace engine_backend {
+namespace {
+// Far above any picture a table game ships; the length also fits SDL's int.
+constexpr std::size_t kMaxImageFileBytes = 256u * 1024 * 1024;
+}  // namespace
 
 bool LoadImageRGBA(const std::string& path, int* width, int* height, std::vector<unsigned char>* rgba,
                    std::string* error) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    // Decoded from memory, so that only a regular file is ever opened: a FIFO
+    // at the path would block the game.
+    std::string bytes;
+    switch (win::ReadRegularFile(path, kMaxImageFileBytes, bytes)) {
+    case win::FileRead::Ok:
+        break;
+    case win::FileRead::NotAFile:
+        if (error) *error = "no such file";
+        return false;
+    case win::FileRead::TooLarge:
+        if (error) *error = "the file is too large for an image";
+        return false;
+    case win::FileRead::Failed:
+        if (error) *error = "the file cannot be read";
+        return false;
+    }
+    SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* loaded = memory ? IMG_Load_RW(memory, 1) : nullptr;
     if (!loaded) {
         if (error) *error = IMG_GetError();
         return false;

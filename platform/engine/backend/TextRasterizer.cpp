@@ -1,6 +1,7 @@
 #include "engine/backend/TextRasterizer.h"
 
 #include "engine/backend/FontResolver.h"
+#include "win/FileSystem.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -9,7 +10,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -78,18 +78,12 @@ const std::vector<char>* FontFileData(const std::string& path)
     if (it != files.end())
         return &it->second;
     // One block read: a character-by-character copy of a 5 MB face costs
-    // about half a second in unoptimised builds.
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
+    // about half a second in unoptimised builds. The largest face collections
+    // are tens of megabytes.
+    std::string text;
+    if (win::ReadRegularFile(path, 512u * 1024 * 1024, text) != win::FileRead::Ok || text.empty())
         return nullptr;
-    const std::streamoff size = in.tellg();
-    if (size <= 0)
-        return nullptr;
-    std::vector<char> bytes(static_cast<size_t>(size));
-    in.seekg(0);
-    if (!in.read(bytes.data(), size))
-        return nullptr;
-    return &files.emplace(path, std::move(bytes)).first->second;
+    return &files.emplace(path, std::vector<char>(text.begin(), text.end())).first->second;
 }
 
 const Font* OpenFace(const FontFace& face, int pixels)
