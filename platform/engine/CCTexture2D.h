@@ -1,6 +1,7 @@
 // Textures: pixel data kept in memory as RGBA (row 0 at the top of the image), and
 // the shared cache that loads PNG files. The renderer makes its own copy on first
-// draw and drops it when the texture is freed or changed.
+// draw and drops it when the texture is freed or changed. Pixels that their owner can
+// draw again (a label's text) are kept once: the renderer's copy replaces this one.
 #pragma once
 
 #include "engine/CCGeometry.h"
@@ -46,8 +47,21 @@ public:
     // Grows on every change of the pixels.
     unsigned int getGeneration() const { return m_uGeneration; }
 
+    // The owner can draw the pixels again: once the renderer has its copy, this one goes.
+    void setPixelsRedrawable(bool redrawable) { m_bPixelsRedrawable = redrawable; }
+    bool hasPixels() const { return !m_rgba.empty(); }
+    // The pixels live only in the renderer; when it lets them go (a closed window) the
+    // owner has to draw them again.
+    bool isOnlyInRenderer() const { return m_bOnlyInRenderer; }
+    // The renderer's side: it has made its own copy, or dropped it for a live texture.
+    void rendererMadeCopy() const;
+    void rendererDroppedCopy() const { m_bOnlyInRenderer = false; }
+
 private:
-    std::vector<unsigned char> m_rgba;
+    // Mutable: handing the pixels over to the renderer changes where they live, not what they are.
+    mutable std::vector<unsigned char> m_rgba;
+    mutable bool m_bOnlyInRenderer = false;
+    bool m_bPixelsRedrawable = false;
     unsigned int m_uPixelsWide = 0;
     unsigned int m_uPixelsHigh = 0;
     CCSize m_tContentSize;

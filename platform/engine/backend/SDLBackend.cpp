@@ -35,7 +35,10 @@ public:
         m_vertices.reserve(4);
     }
     ~SDLRenderer() override {
-        for (auto& kv : m_textures) SDL_DestroyTexture(kv.second.texture);
+        for (auto& kv : m_textures) {
+            SDL_DestroyTexture(kv.second.texture);
+            kv.first->rendererDroppedCopy();
+        }
     }
 
     void setMapping(const CCSize& design, const CCSize& frame) {
@@ -226,6 +229,7 @@ private:
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
         m_textures[t] = Entry{tex, t->getGeneration()};
+        t->rendererMadeCopy();
         return tex;
     }
 
