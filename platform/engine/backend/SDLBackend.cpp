@@ -180,6 +180,7 @@ public:
         if (it == m_textures.end()) return;
         SDL_DestroyTexture(it->second.texture);
         m_textures.erase(it);
+        texture->rendererDroppedCopy();
     }
 
 private:
