@@ -4,7 +4,11 @@
 //   timer does 0.1 s later), a frame drawn between two lines; target 1 ms.
 // - Frame: CPU time of one drawn frame with the long board shown, beside the same
 //   frame with an empty board (its welcome notice alone) shown instead; the two are
-//   drawn in turn, so that load on the machine falls on both. Target 1.2x.
+//   drawn in turn, so that load on the machine falls on both. Target 1.2x. A third
+//   board holding only the last eight lines (one view of text) is drawn in the same
+//   turns: the long board against it is what the history itself costs. On a bare
+//   window (frame_scene:0) the boards are all that is drawn; with frame_scene:1 the
+//   frame scene (skin, message box, settings, tips) is drawn around them, as at a table.
 // - Memory: heap bytes per line that lies outside the view, between a board of 50
 //   lines and one of N; target 2 KB.
 // Run with SDL_VIDEODRIVER=dummy.
@@ -19,6 +23,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "frame/GameFrameScene.h"
 #include "frame/GlobalBoard.h"
 #include "widgets/Director.h"
 
@@ -155,36 +160,52 @@ void BM_ChatBoardFrame(benchmark::State& state)
         state.SkipWithError("no renderer: run with SDL_VIDEODRIVER=dummy");
         return;
     }
-    ZEMGlobalBoard* empty = stage.addBoard();
+    ZEMGlobalBoard* empty = nullptr;
+    if (state.range(1) != 0)
+    {
+        // The frame scene's own board is the empty one.
+        stage.scene->addChild(CGameFrameScene::create());
+        stage.frame(0.125f);
+        empty = ZEMGlobalBoard::getInstance();
+    }
+    else
+    {
+        empty = stage.addBoard();
+    }
+    const int lines = static_cast<int>(state.range(0));
     ZEMGlobalBoard* board = stage.addBoard();
-    AddLines(stage, board, 0, static_cast<int>(state.range(0)));
-    auto timedFrame = [&](ZEMGlobalBoard* shown, ZEMGlobalBoard* hidden) {
-        shown->setVisible(true);
-        hidden->setVisible(false);
+    AddLines(stage, board, 0, lines);
+    ZEMGlobalBoard* screen = stage.addBoard();
+    AddLines(stage, screen, lines - 8, lines);
+    ZEMGlobalBoard* boards[] = {board, empty, screen};
+    auto timedFrame = [&](ZEMGlobalBoard* shown) {
+        for (ZEMGlobalBoard* b : boards)
+            b->setVisible(b == shown);
         const double start = ThreadCpuSeconds();
         stage.frame();
         return ThreadCpuSeconds() - start;
     };
-    for (int i = 0; i < 20; ++i)
-        timedFrame(i % 2 ? board : empty, i % 2 ? empty : board);
-    std::vector<double> full, bare;
+    for (int i = 0; i < 30; ++i)
+        timedFrame(boards[i % 3]);
+    std::vector<double> full, bare, view;
     for (auto _ : state)
     {
-        full.push_back(timedFrame(board, empty));
-        bare.push_back(timedFrame(empty, board));
+        full.push_back(timedFrame(board));
+        bare.push_back(timedFrame(empty));
+        view.push_back(timedFrame(screen));
         state.SetIterationTime(full.back());
     }
-    const double fullMs = Median(full) * 1e3, bareMs = Median(bare) * 1e3;
+    const double fullMs = Median(full) * 1e3, bareMs = Median(bare) * 1e3, viewMs = Median(view) * 1e3;
     state.counters["frame_ms"] = fullMs;
     state.counters["empty_board_ms"] = bareMs;
     state.counters["ratio"] = bareMs > 0 ? fullMs / bareMs : 0;
     state.counters["target_ratio"] = 1.2;
+    state.counters["view_board_ms"] = viewMs;
+    state.counters["ratio_to_view"] = viewMs > 0 ? fullMs / viewMs : 0;
 }
 BENCHMARK(BM_ChatBoardFrame)
-    ->ArgName("lines")
-    ->Arg(kLineCounts[0])
-    ->Arg(kLineCounts[1])
-    ->Arg(kLineCounts[2])
+    ->ArgNames({"lines", "frame_scene"})
+    ->ArgsProduct({{kLineCounts[0], kLineCounts[1], kLineCounts[2]}, {0, 1}})
     ->UseManualTime()
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond);
