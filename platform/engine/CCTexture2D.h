@@ -40,7 +40,8 @@ public:
     CCTexture2DPixelFormat getPixelFormat() const { return m_ePixelFormat; }
     bool hasPremultipliedAlpha() const { return false; }
 
-    // RGBA bytes, 4 per pixel, rows top to bottom.
+    // RGBA bytes, 4 per pixel, rows top to bottom; empty once redrawable pixels went
+    // to the renderer.
     const std::vector<unsigned char>& getRGBA() const { return m_rgba; }
     // Replaces the pixels (same size); the renderer refreshes its copy.
     void updateRGBA(const unsigned char* rgba);
