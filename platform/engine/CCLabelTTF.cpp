@@ -78,6 +78,13 @@ bool CCLabelTTF::initWithString(const char* string, const char* fontName, float 
     return true;
 }
 
+void CCLabelTTF::draw()
+{
+    if (m_pobTexture && !m_pobTexture->hasPixels() && !m_pobTexture->isOnlyInRenderer())
+        updateTexture();
+    CCSprite::draw();
+}
+
 void CCLabelTTF::setString(const char* label)
 {
     std::string text = label ? label : "";
@@ -149,6 +156,7 @@ void CCLabelTTF::updateTexture()
     CCTexture2D* texture = new CCTexture2D();
     CCSize size(float(bmp.width), float(bmp.height));
     if (texture->initWithData(bmp.rgba.data(), kCCTexture2DPixelFormat_RGBA8888, bmp.width, bmp.height, size)) {
+        texture->setPixelsRedrawable(true);
         setTexture(texture);
         setTextureRect(CCRect(0, 0, size.width, size.height));
     }

@@ -3,7 +3,8 @@
 //
 // Text is UTF-8. Font names are looked up through fontconfig; a name the system
 // lacks falls back to a face that draws Chinese, so a label never refuses a font
-// name. The default anchor is the centre.
+// name. The default anchor is the centre. Its pixels are
+// kept once, by the renderer, after the first draw.
 #pragma once
 
 #include "engine/CCSprite.h"
@@ -31,6 +32,9 @@ public:
     // the lines, else the text is aligned (and cut) within that height.
     bool initWithString(const char* string, const char* fontName, float fontSize, const CCSize& dimensions,
                         CCTextAlignment hAlignment, CCVerticalTextAlignment vAlignment);
+
+    // Draws the text again when the renderer let go of the only copy of its pixels.
+    void draw() override;
 
     // The text is drawn again at once, so the content size is current on return.
     virtual void setString(const char* label);

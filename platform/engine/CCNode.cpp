@@ -3,6 +3,7 @@
 #include "engine/CCAction.h"
 #include "engine/CCActionManager.h"
 #include "engine/CCDirector.h"
+#include "engine/CCRenderer.h"
 #include "engine/CCScheduler.h"
 #include "engine/CCTouch.h"
 
@@ -297,6 +298,11 @@ void CCNode::visit() {
         m_sDrawTransform = local;
         m_fDrawOpacity = m_fVisitOpacity;
     }
+    CCRect clip;
+    const bool cull = m_pChildCuller && m_pChildren && clipInNodeSpace(&clip);
+    auto visitChild = [&](CCNode* child) {
+        if (!cull || !m_pChildCuller->isChildOutside(child, clip)) child->visit();
+    };
     // Index walks: drawing does not change the tree, but a bad draw override must
     // not walk off the end.
     unsigned int i = 0;
@@ -304,11 +310,29 @@ void CCNode::visit() {
     for (; i < n && i < m_pChildren->count(); ++i) {
         CCNode* child = static_cast<CCNode*>(m_pChildren->objectAtIndex(i));
         if (child->m_nZOrder >= 0) break;
-        child->visit();
+        visitChild(child);
     }
     draw();
-    for (; m_pChildren && i < m_pChildren->count(); ++i) static_cast<CCNode*>(m_pChildren->objectAtIndex(i))->visit();
+    for (; m_pChildren && i < m_pChildren->count(); ++i) visitChild(static_cast<CCNode*>(m_pChildren->objectAtIndex(i)));
 }
+
+bool CCNode::clipInNodeSpace(CCRect* clip) const {
+    CCRenderer* renderer = CCRenderer::current();
+    if (!renderer || !renderer->isClipEnabled()) return false;
+    const CCAffineTransform& t = m_sDrawTransform;
+    // A node scaled to nothing shows nothing; its draws may go ahead unculled.
+    if (t.a * t.d - t.b * t.c == 0) return false;
+    *clip = CCRectApplyAffineTransform(renderer->getClipRect(), CCAffineTransformInvert(t));
+    return true;
+}
+
+bool CCChildCuller::isRectOutside(const CCRect& box, const CCRect& clip) {
+    if (box.size.width <= 0 || box.size.height <= 0) return false;
+    return box.getMaxX() <= clip.getMinX() || box.getMinX() >= clip.getMaxX() || box.getMaxY() <= clip.getMinY() ||
+           box.getMinY() >= clip.getMaxY();
+}
+
+bool CCChildCuller::isBoxOutside(CCNode* child, const CCRect& clip) { return isRectOutside(child->boundingBox(), clip); }
 
 CCRect CCNode::boundingBox() {
     return CCRectApplyAffineTransform(CCRect(0, 0, m_obContentSize.width, m_obContentSize.height),

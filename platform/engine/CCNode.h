@@ -19,8 +19,21 @@
 
 class CCAction;
 class CCActionManager;
+class CCNode;
 class CCScheduler;
 class CCTouch;
+
+// Tells a container which children lie outside the clip, so that its visit skips them.
+class CCChildCuller {
+public:
+    virtual ~CCChildCuller() = default;
+    // `clip` is the active clip rectangle in the container's space.
+    virtual bool isChildOutside(CCNode* child, const CCRect& clip) = 0;
+    // The plain tests: a rectangle, or the child's bounding box, misses the clip. One
+    // without area is never outside, since what it stands for is not known.
+    static bool isRectOutside(const CCRect& box, const CCRect& clip);
+    static bool isBoxOutside(CCNode* child, const CCRect& clip);
+};
 
 // Repeat count meaning "for ever" for node and scheduler timers.
 const unsigned int kCCRepeatForever = 0xfffffffe;
@@ -136,6 +149,10 @@ public:
     // cascade their own opacity; transitions use this to fade whole scenes.
     float getDrawOpacity() const { return m_fDrawOpacity; }
     void setVisitOpacity(float opacity) { m_fVisitOpacity = opacity; }
+    // Containers of many items (list and table views, rich text) skip the children that
+    // the culler finds outside the active clip. Not retained; null (the default) skips none.
+    void setChildCuller(CCChildCuller* culler) { m_pChildCuller = culler; }
+    CCChildCuller* getChildCuller() const { return m_pChildCuller; }
 
     // The node's rectangle in its parent's space.
     CCRect boundingBox();
@@ -192,6 +209,9 @@ protected:
     void insertChild(CCNode* child, int z);
     void detachChild(CCNode* child, bool doCleanup);
     void childrenAlloc();
+    // The renderer's active clip in this node's space during its visit; false when
+    // nothing is clipped.
+    bool clipInNodeSpace(CCRect* clip) const;
 
     float m_fRotationX = 0;
     float m_fRotationY = 0;
@@ -213,6 +233,7 @@ protected:
     CCObject* m_pUserObject = nullptr;
     CCScheduler* m_pScheduler = nullptr;
     CCActionManager* m_pActionManager = nullptr;
+    CCChildCuller* m_pChildCuller = nullptr;
     bool m_bRunning = false;
     bool m_bVisible = true;
     bool m_bIgnoreAnchorPointForPosition = false;

@@ -38,6 +38,8 @@ CCTableView::CCTableView() = default;
 
 CCTableView::~CCTableView()
 {
+    if (m_pContainer && m_pContainer->getChildCuller() == this)
+        m_pContainer->setChildCuller(nullptr);
     for (CCTableViewCell* cell : m_cellsFreed)
         cell->release();
 }
@@ -48,7 +50,22 @@ bool CCTableView::initWithViewSize(CCSize size, CCNode* container)
         return false;
     CCScrollView::setDelegate(this);
     m_eDirection = kCCScrollViewDirectionVertical;
+    m_pContainer->setChildCuller(this);
     return true;
+}
+
+bool CCTableView::isChildOutside(CCNode* child, const CCRect& clip)
+{
+    auto* cell = dynamic_cast<CCTableViewCell*>(child);
+    const unsigned int idx = cell ? cell->getIdx() : CCTableViewCell::kInvalidIndex;
+    if (m_vCellsPositions.size() < 2 || idx >= m_vCellsPositions.size() - 1)
+        return CCChildCuller::isBoxOutside(child, clip);
+    const float length = m_vCellsPositions[idx + 1] - m_vCellsPositions[idx];
+    const CCSize& content = m_pContainer->getContentSize();
+    const CCPoint& at = cell->getPosition();
+    const CCRect row = m_eDirection == kCCScrollViewDirectionHorizontal ? CCRect(at.x, at.y, length, content.height)
+                                                                        : CCRect(at.x, at.y, content.width, length);
+    return CCChildCuller::isRectOutside(row, clip);
 }
 
 void CCTableView::setDelegate(CCTableViewDelegate* pDelegate)

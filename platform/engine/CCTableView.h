@@ -59,7 +59,8 @@ enum CCTableViewVerticalFillOrder {
     kCCTableViewFillBottomUp = 1,
 };
 
-class CCTableView : public CCScrollView, public CCScrollViewDelegate {
+// Only the cells whose rows meet the active clip are drawn.
+class CCTableView : public CCScrollView, public CCScrollViewDelegate, private CCChildCuller {
 public:
     static CCTableView* create(CCTableViewDataSource* dataSource, CCSize size);
     static CCTableView* create(CCTableViewDataSource* dataSource, CCSize size, CCNode* container);
@@ -103,6 +104,8 @@ public:
     void scrollViewDidZoom(CCScrollView* view) override { (void)view; }
 
 private:
+    // A cell covers its row, whatever its own content size says.
+    bool isChildOutside(CCNode* child, const CCRect& clip) override;
     void updateCellPositions();
     void updateContentSize();
     void showVisibleCells();

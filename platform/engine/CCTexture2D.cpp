@@ -43,6 +43,7 @@ bool CCTexture2D::initWithData(const void* data, CCTexture2DPixelFormat format, 
     }
     if (CCRenderer* r = CCRenderer::current()) r->textureReleased(this);
     m_rgba.swap(rgba);
+    m_bOnlyInRenderer = false;
     m_uPixelsWide = pixelsWide;
     m_uPixelsHigh = pixelsHigh;
     m_tContentSize = contentSize;
@@ -62,6 +63,12 @@ bool CCTexture2D::initWithImageFile(const char* path) {
     }
     return initWithData(rgba.data(), kCCTexture2DPixelFormat_RGBA8888, static_cast<unsigned int>(w),
                         static_cast<unsigned int>(h), CCSize(float(w), float(h)));
+}
+
+void CCTexture2D::rendererMadeCopy() const {
+    if (!m_bPixelsRedrawable || m_rgba.empty()) return;
+    std::vector<unsigned char>().swap(m_rgba);
+    m_bOnlyInRenderer = true;
 }
 
 void CCTexture2D::updateRGBA(const unsigned char* rgba) {

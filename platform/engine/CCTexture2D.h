@@ -2,7 +2,8 @@
 // the shared cache that loads PNG files.
 //
 // The renderer makes its own copy on first draw and drops it when the texture is
-// freed or changed.
+// freed or changed. Pixels that their owner can draw again (a label's text) are
+// kept once: the renderer's copy replaces this one.
 #pragma once
 
 #include "engine/CCGeometry.h"
@@ -41,7 +42,8 @@ public:
     CCTexture2DPixelFormat getPixelFormat() const { return m_ePixelFormat; }
     bool hasPremultipliedAlpha() const { return false; }
 
-    // RGBA bytes, 4 per pixel, rows top to bottom.
+    // RGBA bytes, 4 per pixel, rows top to bottom; empty once redrawable pixels went
+    // to the renderer.
     const std::vector<unsigned char>& getRGBA() const { return m_rgba; }
     // Replaces the pixels (same size); the renderer refreshes its copy.
     void updateRGBA(const unsigned char* rgba);
@@ -57,8 +59,21 @@ public:
     };
     RendererHandle& rendererHandle() const { return m_rendererHandle; }
 
+    // The owner can draw the pixels again: once the renderer has its copy, this one goes.
+    void setPixelsRedrawable(bool redrawable) { m_bPixelsRedrawable = redrawable; }
+    bool hasPixels() const { return !m_rgba.empty(); }
+    // The pixels live only in the renderer; when it lets them go (a closed window) the
+    // owner has to draw them again.
+    bool isOnlyInRenderer() const { return m_bOnlyInRenderer; }
+    // The renderer's side: it has made its own copy, or dropped it for a live texture.
+    void rendererMadeCopy() const;
+    void rendererDroppedCopy() const { m_bOnlyInRenderer = false; }
+
 private:
-    std::vector<unsigned char> m_rgba;
+    // Mutable: handing the pixels over to the renderer changes where they live, not what they are.
+    mutable std::vector<unsigned char> m_rgba;
+    mutable bool m_bOnlyInRenderer = false;
+    bool m_bPixelsRedrawable = false;
     unsigned int m_uPixelsWide = 0;
     unsigned int m_uPixelsHigh = 0;
     CCSize m_tContentSize;

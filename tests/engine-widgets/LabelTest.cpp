@@ -69,6 +69,32 @@ TEST_F(LabelTTFTest, StringSizeAndDimensionsFollowEachChange)
     EXPECT_EQ(nullptr, CCLabelTTF::create(nullptr, "宋体", 14));
 }
 
+// The renderer's copy is the only one once drawn; when the renderer lets it go the
+// label draws its text again, and the picture stays the same.
+TEST_F(LabelTTFTest, PixelsAreKeptOnceAndDrawnAgainWhenTheRendererLetsThemGo)
+{
+    CCLabelTTF* label = CCLabelTTF::create(u8"你好 hello", "宋体", 20);
+    ASSERT_NE(nullptr, label);
+    label->setPosition(CCPoint(200, 150));
+    scene->addChild(label);
+    CCTexture2D* texture = label->getTexture();
+    ASSERT_NE(nullptr, texture);
+    EXPECT_TRUE(texture->hasPixels()) << "not drawn yet";
+    frame();
+    grab();
+    const std::vector<unsigned char> first = pixels;
+    ASSERT_FALSE(inkBox().empty());
+    EXPECT_FALSE(texture->hasPixels());
+    EXPECT_TRUE(texture->isOnlyInRenderer());
+
+    view->getRenderer()->textureReleased(texture);
+    frame();
+    grab();
+    EXPECT_TRUE(first == pixels) << "drawn again from the text";
+    ASSERT_NE(nullptr, label->getTexture());
+    EXPECT_TRUE(label->getTexture()->isOnlyInRenderer());
+}
+
 class LabelBMFontTest : public WidgetTest {
 protected:
     // Ten digit cells of 10 x 20, each in its own colour.

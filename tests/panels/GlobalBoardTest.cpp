@@ -64,6 +64,44 @@ protected:
         for (int i = 0; i < n; ++i)
             board->addChatText("Tom", ccc3(0, 255, 0), 255, "line", "宋体", 14);
     }
+    // Lines that tell themselves apart: "第<i>句 ...", in colours that change.
+    void addNumberedLines(int from, int to)
+    {
+        for (int i = from; i < to; ++i)
+        {
+            const std::string line = "第" + std::to_string(i) + "句 hello, 今天手气不错";
+            const unsigned char c = static_cast<unsigned char>(40 * (i % 6));
+            board->addChatText("Ann", ccc3(c, 255, 255 - c), 255, line.c_str(), "宋体", 14);
+        }
+    }
+    // The thumb dragged to the top or the bottom end of its track.
+    void scrollTo(bool bTop)
+    {
+        const CCPoint at = centreOf(thumb());
+        press(at);
+        moveTo(at + CCPoint(0, bTop ? 200.0f : -200.0f));
+        release(at);
+        frame(0);
+    }
+    // The pixels of the text area after a frame, rows from the top.
+    std::vector<unsigned char> textArea()
+    {
+        frame(0);
+        int w = 0, h = 0;
+        std::vector<unsigned char> all;
+        EXPECT_TRUE(view->getRenderer()->readPixels(&w, &h, &all));
+        EXPECT_EQ(SW, w);
+        const CCRect area = clip->getClipRectInWorld();
+        std::vector<unsigned char> out;
+        for (int y = static_cast<int>(SH - area.getMaxY()); y < static_cast<int>(SH - area.getMinY()); ++y)
+            for (int x = static_cast<int>(area.getMinX()); x < static_cast<int>(area.getMaxX()); ++x)
+                out.insert(out.end(), &all[(static_cast<size_t>(y) * w + x) * 4],
+                           &all[(static_cast<size_t>(y) * w + x) * 4] + 4);
+        return out;
+    }
+    // Whether a label of the text shows the piece (ANSI, as the board is given it).
+    bool hasLabel(const char* piece) { return labelWith(piece) != nullptr; }
+    CCLabelTTF* labelWith(const char* piece) { return findLabel(text, utf8(piece)); }
     CCPoint insideInput() { return field->getPosition() + CCPoint(80, -30); }
 
     ZEMGlobalBoard* board = nullptr;
@@ -76,6 +114,16 @@ protected:
     std::vector<CCNode*> buttons;
 
 private:
+    static CCLabelTTF* findLabel(CCNode* node, const std::string& piece)
+    {
+        if (CCLabelTTF* label = dynamic_cast<CCLabelTTF*>(node))
+            if (std::string(label->getString()).find(piece) != std::string::npos)
+                return label;
+        for (CCNode* child : childrenOf(node))
+            if (CCLabelTTF* found = findLabel(child, piece))
+                return found;
+        return nullptr;
+    }
     static void collect(CCNode* node, std::vector<std::pair<std::string, std::string>>& out)
     {
         if (CCLabelTTF* label = dynamic_cast<CCLabelTTF*>(node))
@@ -364,4 +412,53 @@ TEST_F(GlobalBoardTest, EnterSendsTheTypedLineOnceInTheAnsiCodePage)
 
     click(centreOf(enter()));
     EXPECT_EQ(1u, kernel.sent.size());
+}
+
+// A long history shows what a short one does: the top of it when scrolled up, its
+// newest lines on the bottom edge.
+TEST_F(GlobalBoardTest, LongHistoryShowsWhatABoardOfOnlyTheVisibleLinesShows)
+{
+    addNumberedLines(0, 8);
+    frame(0.125f);
+    scrollTo(true);
+    const std::vector<unsigned char> top = textArea();
+
+    addNumberedLines(8, 1500);
+    frame(0.125f);
+    const std::vector<unsigned char> bottom = textArea();
+    EXPECT_FALSE(top == bottom);
+    scrollTo(true);
+    EXPECT_TRUE(top == textArea()) << "the top of the history";
+
+    // A board holding only the last eight lines, their newest on the bottom edge too.
+    text->removeAllElements();
+    addNumberedLines(1492, 1500);
+    frame(0.125f);
+    EXPECT_TRUE(bottom == textArea()) << "the newest lines";
+}
+
+// Lines far from the view keep their text but not their labels; they come back, with
+// the same pixels, when scrolled into view.
+TEST_F(GlobalBoardTest, FarLinesLetTheirLabelsGoUntilScrolledIntoView)
+{
+    addNumberedLines(0, 600);
+    frame(0.125f);
+    const std::vector<unsigned char> bottom = textArea();
+    EXPECT_TRUE(hasLabel("第599句"));
+    EXPECT_FALSE(hasLabel("第0句")) << "far above the view";
+    EXPECT_LT(runs().size(), 40u) << "of the 1201 runs";
+
+    scrollTo(true);
+    ASSERT_TRUE(hasLabel("第0句"));
+    EXPECT_FALSE(hasLabel("第599句"));
+    // Drawn once: its pixels are in the renderer only.
+    CCTexture2D* texture = labelWith("第0句")->getTexture();
+    ASSERT_NE(nullptr, texture);
+    EXPECT_FALSE(texture->hasPixels());
+    EXPECT_TRUE(texture->isOnlyInRenderer());
+
+    scrollTo(false);
+    EXPECT_TRUE(hasLabel("第599句"));
+    EXPECT_TRUE(bottom == textArea());
+    EXPECT_EQ(1201u, text->getElementCount()) << "the text itself stays";
 }

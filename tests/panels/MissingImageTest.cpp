@@ -265,7 +265,9 @@ protected:
             click(pButton);
             seconds(1);
             if (pButton == buttons.front())
+            {
                 EXPECT_EQ(!missing("GameCommon/Chat/bg.png"), pChat->getOpenStatue()) << "the launcher opens the panel";
+            }
             // Over the icons of the expression tab, while it is built: the preview plays.
             auto* pList = ZEMTools::getInstance()->GetExpreesionList();
             if (ZEMExpression::getInstance() == nullptr || pList == nullptr)

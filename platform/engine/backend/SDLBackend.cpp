@@ -49,7 +49,10 @@ public:
         m_vertices.reserve(4);
     }
     ~SDLRenderer() override {
-        for (auto& kv : m_textures) destroy(*kv.second);
+        for (auto& kv : m_textures) {
+            destroy(*kv.second);
+            kv.first->rendererDroppedCopy();
+        }
     }
 
     void setMapping(const CCSize& design, const CCSize& frame) {
@@ -199,7 +202,7 @@ public:
     void textureReleased(const CCTexture2D* texture) override {
         CCTexture2D::RendererHandle& handle = texture->rendererHandle();
         if (handle.owner == m_id) handle = CCTexture2D::RendererHandle();
-        forget(texture);
+        if (forget(texture)) texture->rendererDroppedCopy();
     }
 
 private:
@@ -274,15 +277,18 @@ private:
         copy->generation = t->getGeneration();
         handle.owner = m_id;
         handle.copy = copy.get();
-        return (m_textures[t] = std::move(copy)).get();
+        TextureCopy* made = (m_textures[t] = std::move(copy)).get();
+        t->rendererMadeCopy();
+        return made;
     }
 
     // The texture's copy goes; `t` may be a freed texture's address.
-    void forget(const CCTexture2D* t) {
+    bool forget(const CCTexture2D* t) {
         auto it = m_textures.find(t);
-        if (it == m_textures.end()) return;
+        if (it == m_textures.end()) return false;
         destroy(*it->second);
         m_textures.erase(it);
+        return true;
     }
 
     void destroy(TextureCopy& copy) {

@@ -19,6 +19,8 @@ ListView::ListView() = default;
 
 ListView::~ListView()
 {
+    if (m_pInnerContainer && m_pInnerContainer->getChildCuller() == this)
+        m_pInnerContainer->setChildCuller(nullptr);
     CCSafeRelease(m_pItems);
 }
 
@@ -28,7 +30,15 @@ bool ListView::init()
     if (!m_pItems)
         return false;
     m_pItems->retain();
-    return ScrollView::init();
+    if (!ScrollView::init())
+        return false;
+    m_pInnerContainer->setChildCuller(this);
+    return true;
+}
+
+bool ListView::isChildOutside(CCNode* child, const CCRect& clip)
+{
+    return CCChildCuller::isBoxOutside(child, clip);
 }
 
 void ListView::onSizeChanged()

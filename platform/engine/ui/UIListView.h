@@ -1,7 +1,8 @@
 // A scroll view whose items (any widgets) stand one after another in the scroll
 // direction, separated by the items' margin, from the top (vertical) or the left.
 //
-// The gravity places each item across the direction.
+// The gravity places each item across the direction. Only the items that
+// meet the active clip are drawn.
 #pragma once
 
 #include "engine/ui/UIScrollView.h"
@@ -27,7 +28,7 @@ enum ListViewEventType {
 typedef void (CCObject::*SEL_ListViewEvent)(CCObject*, ListViewEventType);
 #define listvieweventselector(_SELECTOR) static_cast<ui::SEL_ListViewEvent>(&_SELECTOR)
 
-class ListView : public ScrollView {
+class ListView : public ScrollView, private CCChildCuller {
 public:
     static ListView* create();
     ListView();
@@ -72,6 +73,9 @@ protected:
     CCObject* m_pListViewEventListener = nullptr;
     SEL_ListViewEvent m_pfnListViewEventSelector = nullptr;
     int m_nCurSelectedIndex = -1;
+
+private:
+    bool isChildOutside(CCNode* child, const CCRect& clip) override;
 };
 
 }  // namespace ui

@@ -1,7 +1,10 @@
 #include "engine/ui/UIRichText.h"
 
+#include "engine/CCDirector.h"
 #include "engine/CCLabelTTF.h"
+#include "engine/CCRenderer.h"
 #include "engine/CCSprite.h"
+#include "engine/CCTexture2D.h"
 #include "engine/backend/TextRasterizer.h"
 
 #include <algorithm>
@@ -100,6 +103,8 @@ RichText::RichText() = default;
 
 RichText::~RichText()
 {
+    if (m_pElementRenderersContainer && m_pElementRenderersContainer->getChildCuller() == this)
+        m_pElementRenderersContainer->setChildCuller(nullptr);
     for (RichElement* e : m_elements)
         e->release();
 }
@@ -113,6 +118,8 @@ bool RichText::init()
     if (!m_pElementRenderersContainer)
         return false;
     m_pElementRenderersContainer->setAnchorPoint(CCPoint(0, 0));
+    m_pElementRenderersContainer->setChildCuller(this);
+    m_pElementRenderersContainer->setPosition(CCPoint(0, m_size.height));
     addChild(m_pElementRenderersContainer, 0, kCCNodeTagInvalid);
     return true;
 }
@@ -123,8 +130,10 @@ void RichText::insertElement(RichElement* element, int index)
         return;
     index = std::clamp(index, 0, static_cast<int>(m_elements.size()));
     element->retain();
+    // One behind the laid-out ones joins the text's end; anywhere else it moves what follows.
+    if (static_cast<size_t>(index) < m_uLaidOut)
+        m_bFormatTextDirty = true;
     m_elements.insert(m_elements.begin() + index, element);
-    m_bFormatTextDirty = true;
 }
 
 void RichText::pushBackElement(RichElement* element)
@@ -136,6 +145,11 @@ void RichText::removeElement(int index)
 {
     if (index < 0 || index >= static_cast<int>(m_elements.size()))
         return;
+    // The lines refer to the element until they are laid out again.
+    releaseAll();
+    m_lines.clear();
+    m_runs.clear();
+    m_uLaidOut = 0;
     m_elements[index]->release();
     m_elements.erase(m_elements.begin() + index);
     m_bFormatTextDirty = true;
@@ -150,6 +164,10 @@ void RichText::removeElement(RichElement* element)
 
 void RichText::removeAllElements()
 {
+    releaseAll();
+    m_lines.clear();
+    m_runs.clear();
+    m_uLaidOut = 0;
     for (RichElement* e : m_elements)
         e->release();
     m_elements.clear();
@@ -163,8 +181,9 @@ unsigned int RichText::getElementCount() const
 
 void RichText::setVerticalSpace(float space)
 {
+    if (space != m_fVerticalSpace)
+        m_bFormatTextDirty = true;
     m_fVerticalSpace = space;
-    m_bFormatTextDirty = true;
 }
 
 void RichText::ignoreContentAdaptWithSize(bool ignore)
@@ -176,17 +195,32 @@ void RichText::ignoreContentAdaptWithSize(bool ignore)
 
 void RichText::setSize(const CCSize& size)
 {
-    if (size != m_customSize)
+    // Only the width wraps the lines; a new height moves them with the top.
+    if (!m_bIgnoreSize && size.width != m_customSize.width)
         m_bFormatTextDirty = true;
     Widget::setSize(size);
+}
+
+void RichText::onSizeChanged()
+{
+    Widget::onSizeChanged();
+    // The lines hang from the top.
+    if (m_pElementRenderersContainer)
+        m_pElementRenderersContainer->setPosition(CCPoint(0, m_size.height));
 }
 
 void RichText::formatText()
 {
     if (m_bFormatTextDirty) {
         m_bFormatTextDirty = false;
-        layout();
+        releaseAll();
+        m_lines.clear();
+        m_runs.clear();
+        m_uLaidOut = 0;
+        m_fElementWidth = 0;
     }
+    if (m_uLaidOut < m_elements.size() || m_lines.empty())
+        flow();
 }
 
 float RichText::getElementHeight()
@@ -204,111 +238,262 @@ float RichText::getElementWidth()
 void RichText::visit()
 {
     formatText();
+    if (m_bVisible)
+        keepLinesNearView();
     Widget::visit();
 }
 
-void RichText::layout()
+void RichText::openLine(float emptyHeight)
 {
-    m_pElementRenderersContainer->removeAllChildrenWithCleanup(true);
-    const float maxWidth = m_bIgnoreSize ? 0 : m_customSize.width;  // 0: no wrapping
-    std::vector<Line> lines(1);
     // A line ended by '\n' with nothing on it still takes the height of its font.
-    auto newLine = [&](float emptyHeight) {
-        if (lines.back().nodes.empty())
-            lines.back().height = std::max(lines.back().height, emptyHeight);
-        lines.emplace_back();
-    };
-    auto place = [&](CCNode* node) {
-        const CCSize& s = node->getContentSize();
-        lines.back().nodes.push_back(node);
-        lines.back().width += s.width;
-        lines.back().height = std::max(lines.back().height, s.height);
-    };
+    Line& last = m_lines.back();
+    if (last.runCount == 0)
+        last.height = std::max(last.height, emptyHeight);
+    Line next;
+    next.top = last.top + last.height + m_fVerticalSpace;
+    next.firstRun = static_cast<unsigned int>(m_runs.size());
+    m_lines.push_back(next);
+}
 
-    for (RichElement* e : m_elements) {
+void RichText::placeRun(RichElement* element, unsigned int offset, unsigned int length, float width, float height)
+{
+    Line& line = m_lines.back();
+    m_runs.push_back(Run{element, offset, length, line.width, width, height});
+    ++line.runCount;
+    line.width += width;
+    line.height = std::max(line.height, height);
+    m_fElementWidth = std::max(m_fElementWidth, line.width);
+}
+
+void RichText::flow()
+{
+    if (m_lines.empty())
+        m_lines.emplace_back();
+    const size_t firstTouched = m_lines.size() - 1;  // the open line takes the new runs first
+    const float maxWidth = m_bIgnoreSize ? 0 : m_customSize.width;  // 0: no wrapping
+
+    for (; m_uLaidOut < m_elements.size(); ++m_uLaidOut) {
+        RichElement* e = m_elements[m_uLaidOut];
         if (e->_type == RICH_TEXT) {
             auto* t = static_cast<RichElementText*>(e);
-            const textbackend::Font* font = textbackend::OpenFont(t->_fontName, t->_fontSize, t->_text);
-            float lineHeight = float(textbackend::LineHeight(font));
+            const std::string& text = t->_text;
+            const textbackend::Font* font = textbackend::OpenFont(t->_fontName, t->_fontSize, text);
+            const float lineHeight = float(textbackend::LineHeight(font));
             size_t pos = 0;
-            while (pos < t->_text.size()) {
-                float room = maxWidth > 0 ? std::max(0.0f, maxWidth - lines.back().width) : 0;
-                bool lineEmpty = lines.back().nodes.empty();
+            while (pos < text.size()) {
+                const float room = maxWidth > 0 ? std::max(0.0f, maxWidth - m_lines.back().width) : 0;
+                const bool lineEmpty = m_lines.back().runCount == 0;
                 size_t next = pos;
-                size_t len = textbackend::BreakLine(font, t->_text, pos, maxWidth > 0 ? std::max(room, 1.0f) : 0,
-                                                    lineEmpty, &next);
+                const size_t len = textbackend::BreakLine(font, text, pos, maxWidth > 0 ? std::max(room, 1.0f) : 0,
+                                                          lineEmpty, &next);
                 if (len == 0 && next == pos) {  // nothing fits after what the line holds
-                    newLine(lineHeight);
+                    openLine(lineHeight);
                     continue;
                 }
                 if (len > 0) {
-                    CCLabelTTF* label = CCLabelTTF::create(t->_text.substr(pos, len).c_str(), t->_fontName.c_str(),
-                                                           t->_fontSize);
-                    if (label) {
-                        label->setColor(t->_color);
-                        label->setOpacity(t->_opacity);
-                        place(label);
-                    }
+                    // Measured as its label will draw it: the face is chosen for the piece alone.
+                    const std::string piece = text.substr(pos, len);
+                    const textbackend::Font* pieceFont =
+                        piece.size() == text.size() ? font : textbackend::OpenFont(t->_fontName, t->_fontSize, piece);
+                    placeRun(e, static_cast<unsigned int>(pos), static_cast<unsigned int>(len),
+                             float(textbackend::TextWidth(pieceFont, piece)), float(textbackend::LineHeight(pieceFont)));
                 }
-                bool lineEnded = next < t->_text.size() || pos + len < t->_text.size();
+                const bool lineEnded = next < text.size() || pos + len < text.size();
                 pos = std::max(next, pos + 1);
                 if (lineEnded)
-                    newLine(lineHeight);
+                    openLine(lineHeight);
             }
         } else {
-            CCNode* node = nullptr;
+            CCSize size;
             if (e->_type == RICH_IMAGE) {
                 auto* img = static_cast<RichElementImage*>(e);
-                CCSprite* sprite = img->_filePath.empty() ? nullptr : CCSprite::create(img->_filePath.c_str());
-                if (sprite) {
-                    sprite->setColor(img->_color);
-                    sprite->setOpacity(img->_opacity);
-                }
-                node = sprite;
+                CCTexture2D* texture =
+                    img->_filePath.empty() ? nullptr : CCTextureCache::sharedTextureCache()->addImage(img->_filePath.c_str());
+                if (!texture)
+                    continue;  // takes no room
+                size = CCSize(float(texture->getPixelsWide()), float(texture->getPixelsHigh()));
             } else {
-                node = static_cast<RichElementCustomNode*>(e)->_customNode;
-                if (node->getParent())
-                    node->removeFromParentAndCleanup(false);
+                size = static_cast<RichElementCustomNode*>(e)->_customNode->getContentSize();
             }
-            if (!node)
-                continue;
-            float w = node->getContentSize().width;
-            if (maxWidth > 0 && !lines.back().nodes.empty() && lines.back().width + w > maxWidth)
-                newLine(0);
-            place(node);
+            if (maxWidth > 0 && m_lines.back().runCount > 0 && m_lines.back().width + size.width > maxWidth)
+                openLine(0);
+            placeRun(e, 0, 0, size.width, size.height);
         }
     }
-    if (lines.size() > 1 && lines.back().nodes.empty())
-        lines.pop_back();  // a final '\n' opens no line of its own
-    if (lines.size() == 1 && lines.back().nodes.empty())
-        lines.clear();
+    updateTextSize();
 
-    float total = 0, widest = 0;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        total += lines[i].height + (i > 0 ? m_fVerticalSpace : 0);
-        widest = std::max(widest, lines[i].width);
+    // The new lines get their renderers when they are near the view; the last line
+    // that was open gets them again with its new runs.
+    for (size_t i = firstTouched; i < m_lines.size(); ++i) {
+        Line& line = m_lines[i];
+        if (i >= m_uKeptFrom && i < m_uKeptTo) {
+            release(line);
+            materialize(line, static_cast<int>(i));
+        } else if ((i == m_uKeptTo || m_uKeptFrom == m_uKeptTo) && isNearView(line)) {
+            if (m_uKeptFrom == m_uKeptTo)
+                m_uKeptFrom = i;
+            materialize(line, static_cast<int>(i));
+            m_uKeptTo = i + 1;
+        }
     }
-    m_fElementHeight = total;
-    m_fElementWidth = widest;
-    m_textSize = CCSize(widest, total);
+}
+
+void RichText::updateTextSize()
+{
+    // A final '\n' opens no line of its own; an empty text has no height.
+    size_t counted = m_lines.size();
+    if (counted > 0 && m_lines.back().runCount == 0)
+        --counted;
+    m_fElementHeight = counted > 0 ? m_lines[counted - 1].top + m_lines[counted - 1].height : 0;
+    m_textSize = CCSize(m_fElementWidth, m_fElementHeight);
     if (m_bIgnoreSize)
         updateSize();
+}
 
-    float top = m_size.height;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            top -= m_fVerticalSpace;
-        float bottom = top - lines[i].height;
-        float x = 0;
-        for (CCNode* node : lines[i].nodes) {
-            node->ignoreAnchorPointForPosition(false);
-            node->setAnchorPoint(CCPoint(0, 0));
-            node->setPosition(CCPoint(x, bottom));
-            m_pElementRenderersContainer->addChild(node);
-            x += node->getContentSize().width;
+void RichText::materialize(Line& line, int index)
+{
+    if (line.runCount == 0 || line.node)
+        return;
+    CCNode* node = CCNode::create();
+    if (!node)
+        return;
+    node->setContentSize(CCSize(line.width, line.height));
+    node->setPosition(CCPoint(0, -(line.top + line.height)));
+    for (unsigned int r = line.firstRun; r < line.firstRun + line.runCount; ++r) {
+        const Run& run = m_runs[r];
+        RichElement* e = run.element;
+        CCNode* renderer = nullptr;
+        if (e->_type == RICH_TEXT) {
+            auto* t = static_cast<RichElementText*>(e);
+            CCLabelTTF* label = CCLabelTTF::create(t->_text.substr(run.offset, run.length).c_str(),
+                                                   t->_fontName.c_str(), t->_fontSize);
+            if (label) {
+                label->setColor(t->_color);
+                label->setOpacity(t->_opacity);
+            }
+            renderer = label;
+        } else if (e->_type == RICH_IMAGE) {
+            auto* img = static_cast<RichElementImage*>(e);
+            CCSprite* sprite = CCSprite::create(img->_filePath.c_str());
+            if (sprite) {
+                sprite->setColor(img->_color);
+                sprite->setOpacity(img->_opacity);
+            }
+            renderer = sprite;
+        } else {
+            renderer = static_cast<RichElementCustomNode*>(e)->_customNode;
+            if (renderer->getParent())
+                renderer->removeFromParentAndCleanup(false);
         }
-        top = bottom;
+        if (!renderer)
+            continue;
+        renderer->ignoreAnchorPointForPosition(false);
+        renderer->setAnchorPoint(CCPoint(0, 0));
+        renderer->setPosition(CCPoint(run.x, 0));
+        node->addChild(renderer);
     }
+    // In line order, whatever order the lines come into view in.
+    m_pElementRenderersContainer->addChild(node, index);
+    line.node = node;
+}
+
+void RichText::release(Line& line)
+{
+    if (!line.node)
+        return;
+    // A custom node belongs to its element: it leaves the line as it is.
+    for (unsigned int r = line.firstRun; r < line.firstRun + line.runCount; ++r) {
+        RichElement* e = m_runs[r].element;
+        if (e->_type != RICH_CUSTOM)
+            continue;
+        CCNode* custom = static_cast<RichElementCustomNode*>(e)->_customNode;
+        if (custom->getParent() == line.node)
+            custom->removeFromParentAndCleanup(false);
+    }
+    m_pElementRenderersContainer->removeChild(line.node, true);
+    line.node = nullptr;
+}
+
+void RichText::releaseAll()
+{
+    for (size_t i = m_uKeptFrom; i < m_uKeptTo && i < m_lines.size(); ++i)
+        release(m_lines[i]);
+    m_uKeptFrom = m_uKeptTo = 0;
+}
+
+bool RichText::isNearView(const Line& line) const
+{
+    if (!m_bViewKnown)
+        return true;
+    // A view's height above and below it, so that scrolling does not make and drop
+    // renderers at every step.
+    const float margin = m_fViewBottom - m_fViewTop;
+    return line.top <= m_fViewBottom + margin && line.top + line.height >= m_fViewTop - margin;
+}
+
+void RichText::keepLinesNearView()
+{
+    CCRenderer* renderer = CCRenderer::current();
+    if (!renderer || m_lines.empty())
+        return;
+    CCRect clip;
+    if (renderer->isClipEnabled()) {
+        clip = renderer->getClipRect();
+    } else {
+        const CCSize win = CCDirector::sharedDirector()->getWinSize();
+        clip = CCRect(0, 0, win.width, win.height);
+    }
+    // The container's transform of this visit, under the parent's that its visit has set.
+    const CCAffineTransform toWorld = CCAffineTransformConcat(
+        m_pElementRenderersContainer->nodeToParentTransform(),
+        m_pParent ? CCAffineTransformConcat(nodeToParentTransform(), m_pParent->getDrawTransform())
+                  : nodeToParentTransform());
+    if (toWorld.a * toWorld.d - toWorld.b * toWorld.c == 0)
+        return;
+    // Lines stand below the container's origin: a line's distance from the top is -y.
+    const CCRect view = CCRectApplyAffineTransform(clip, CCAffineTransformInvert(toWorld));
+    m_bViewKnown = true;
+    m_fViewTop = -view.getMaxY();
+    m_fViewBottom = -view.getMinY();
+
+    const float margin = m_fViewBottom - m_fViewTop;
+    auto firstEndingBelow = [&](float y) {
+        return static_cast<size_t>(std::partition_point(m_lines.begin(), m_lines.end(),
+                                                        [y](const Line& l) { return l.top + l.height < y; }) -
+                                   m_lines.begin());
+    };
+    auto firstStartingBelow = [&](float y) {
+        return static_cast<size_t>(
+            std::partition_point(m_lines.begin(), m_lines.end(), [y](const Line& l) { return l.top <= y; }) -
+            m_lines.begin());
+    };
+    const size_t shownFrom = firstEndingBelow(m_fViewTop), shownTo = firstStartingBelow(m_fViewBottom);
+    const size_t nearFrom = firstEndingBelow(m_fViewTop - margin), nearTo = firstStartingBelow(m_fViewBottom + margin);
+
+    // What is kept and still near, joined with what is shown: one run of lines.
+    size_t from = std::max(m_uKeptFrom, nearFrom), to = std::min(m_uKeptTo, nearTo);
+    if (from >= to) {
+        from = shownFrom;
+        to = shownTo;
+    } else if (shownFrom < shownTo) {
+        from = std::min(from, shownFrom);
+        to = std::max(to, shownTo);
+    }
+    if (from >= to)
+        from = to = 0;
+    for (size_t i = m_uKeptFrom; i < m_uKeptTo; ++i)
+        if (i < from || i >= to)
+            release(m_lines[i]);
+    for (size_t i = from; i < to; ++i)
+        if (i < m_uKeptFrom || i >= m_uKeptTo)
+            materialize(m_lines[i], static_cast<int>(i));
+    m_uKeptFrom = from;
+    m_uKeptTo = to;
+}
+
+bool RichText::isChildOutside(CCNode* child, const CCRect& clip)
+{
+    return CCChildCuller::isBoxOutside(child, clip);
 }
 
 }  // namespace ui

@@ -9,7 +9,14 @@
 //
 // Layout is deferred: changes mark the text dirty and it is laid out when next drawn,
 // or at once by formatText and by getElementHeight, so a height read before the next
-// frame is already that of the new text.
+// frame is already that of the new text. Elements pushed at the end are laid out
+// alone, after the lines already there; any other change (an insertion or removal, a
+// new wrapping width, line space or adaptation) lays out the whole text again.
+//
+// A long text (a chat board's history) costs what its view shows: only the lines that
+// meet the active clip are drawn, and the lines far from it keep their layout but not
+// their renderers (labels and their pixels), which are made again when the line comes
+// back into view.
 #pragma once
 
 #include "engine/ui/UIWidget.h"
@@ -68,7 +75,7 @@ public:
     CCNode* _customNode = nullptr;  // retained
 };
 
-class RichText : public Widget {
+class RichText : public Widget, private CCChildCuller {
 public:
     static RichText* create();
     RichText();
@@ -103,20 +110,62 @@ public:
 
 protected:
     CCSize getContentRendererSize() override { return m_textSize; }
+    void onSizeChanged() override;
 
 private:
+    // A piece of one element on one line: bytes of a text element's text, or a whole
+    // image or custom node, with the size its renderer takes.
+    struct Run
+    {
+        RichElement* element;
+        unsigned int offset;
+        unsigned int length;
+        float x;
+        float width;
+        float height;
+    };
+    // `top` is the distance from the top of the text down to the line's top; runs
+    // stand on the line's bottom. `node` holds the runs' renderers while the line is
+    // near the view, else it is null.
     struct Line
     {
-        std::vector<CCNode*> nodes;
+        float top = 0;
         float width = 0;
         float height = 0;
+        unsigned int firstRun = 0;
+        unsigned int runCount = 0;
+        CCNode* node = nullptr;
     };
-    void layout();
+
+    // Lays out the elements from m_uLaidOut on, continuing the last line.
+    void flow();
+    void openLine(float emptyHeight);
+    void placeRun(RichElement* element, unsigned int offset, unsigned int length, float width, float height);
+    void updateTextSize();
+
+    // Renderers of lines: made, dropped, and kept for the lines near the view.
+    void materialize(Line& line, int index);
+    void release(Line& line);
+    void releaseAll();
+    bool isNearView(const Line& line) const;
+    void keepLinesNearView();
+    bool isChildOutside(CCNode* child, const CCRect& clip) override;
 
     std::vector<RichElement*> m_elements;  // retained
     CCNode* m_pElementRenderersContainer = nullptr;
     float m_fVerticalSpace = 0;
-    bool m_bFormatTextDirty = true;
+    bool m_bFormatTextDirty = true;  // the whole text is laid out again
+    size_t m_uLaidOut = 0;           // elements laid out, from the first
+    std::vector<Line> m_lines;       // the last one is still open
+    std::vector<Run> m_runs;
+    // Lines [m_uKeptFrom, m_uKeptTo) have their renderers, the others none.
+    size_t m_uKeptFrom = 0;
+    size_t m_uKeptTo = 0;
+    // The part of the text (distances from its top) in the active clip at the last
+    // draw; until the first draw every line is kept.
+    bool m_bViewKnown = false;
+    float m_fViewTop = 0;
+    float m_fViewBottom = 0;
     float m_fElementHeight = 0;
     float m_fElementWidth = 0;
     CCSize m_textSize;
