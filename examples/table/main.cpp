@@ -7,11 +7,17 @@
 //
 // Options: --screenshot PATH (default table.png when headless; empty for none),
 // --close-after MS (asks the window to close after MS, as a user would),
+// --close-when-seated (asks so once the local user sits at the table),
 // --quit-on-first-frame (leaves after the first frame drawn with the kernel
 // connected), --frame-delay MS (makes every frame MS longer, to play a slow
 // machine).
+//
+// It also says when its first frame is drawn and when the chat panel or the
+// message box has settled open or gone, so that whoever drives the window
+// knows when a click can land.
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -26,7 +32,10 @@
 #include "frame/GameFrameScene.h"
 #include "widgets/Director.h"
 #include "widgets/Layer.h"
+#include "widgets/Button.h"
 #include "widgets/SoundDevice.h"
+#include "widgets/Sprite.h"
+#include "widgets/TipsBox.h"
 
 namespace
 {
@@ -35,6 +44,7 @@ struct Options
 {
     std::string strScreenshot;
     int nCloseAfterMs = 0;
+    bool bCloseWhenSeated = false;
     bool bQuitOnFirstFrame = false;
     int nFrameDelayMs = 0;
 };
@@ -48,6 +58,41 @@ bool isHeadless()
 }
 
 const int kSeats = CTableGame::MAX_SEATS;
+
+// Shown at full size with nothing still growing or moving it, so that a click
+// lands where it is drawn.
+bool isSettled(CCNode* pNode)
+{
+    return pNode != nullptr && pNode->isVisible() && pNode->numberOfRunningActions() == 0 &&
+           std::fabs(pNode->getScale() - 1.0f) < 0.01f;
+}
+
+// "open on tab N" once the panel has grown in, else "closed".
+std::string chatPanelState()
+{
+    ZEMChat* pChat = ZEMChat::getInstance();
+    if (pChat == nullptr || !pChat->getOpenStatue() || !isSettled(pChat->getBackground()))
+        return "closed";
+    // The chosen tab's title button is the one switched off.
+    for (int i = 0; i < 3; ++i)
+        if (ZEMButton* pTitle = pChat->getTitleButton(i))
+            if (!pTitle->isEnabled())
+                return "open on tab " + std::to_string(i);
+    return "open";
+}
+
+// "shown" once the box has popped in, else "hidden". Its parts stay hidden
+// until it is first asked to show.
+std::string messageBoxState()
+{
+    ZEMTipsBox* pBox = ZEMTipsBox::getInstance();
+    if (!isSettled(pBox) || pBox->getChildren() == nullptr)
+        return "hidden";
+    for (CCObject* pChild : *pBox->getChildren())
+        if (static_cast<CCNode*>(pChild)->isVisible())
+            return "shown";
+    return "hidden";
+}
 
 class CTableLayer : public ZEMLayer
 {
@@ -126,9 +171,16 @@ public:
         if (m_bScreenshotDue && !m_pOptions->strScreenshot.empty() && pRenderer != nullptr)
             pRenderer->keepNextFrame();
         ++m_nFrames;
+        if (m_nFrames == 2)
+            TableSay("game drew its first frame");
+        sayWhenChanged("game sees the chat panel ", chatPanelState(), m_strChatPanel);
+        sayWhenChanged("game sees the message box ", messageBoxState(), m_strMessageBox);
 
         m_fElapsedMs += dt * 1000.0f;
-        if (m_pOptions->nCloseAfterMs > 0 && !m_bCloseAsked && m_fElapsedMs >= m_pOptions->nCloseAfterMs)
+        const WORD wMe = m_pGame->GetMeChairID();
+        const bool bSeated = wMe != 0xFFFF && m_pGame->GetUserData(wMe) != nullptr;
+        if (!m_bCloseAsked && ((m_pOptions->nCloseAfterMs > 0 && m_fElapsedMs >= m_pOptions->nCloseAfterMs) ||
+                               (m_pOptions->bCloseWhenSeated && bSeated)))
         {
             m_bCloseAsked = true;
             TableSay("game asks to close the window");
@@ -143,8 +195,17 @@ public:
     }
 
 private:
+    static void sayWhenChanged(const char* what, const std::string& state, std::string& said)
+    {
+        if (state != said)
+            TableSay(what + state);
+        said = state;
+    }
+
     CTableGame* m_pGame = nullptr;
     const Options* m_pOptions = nullptr;
+    std::string m_strChatPanel = "closed";
+    std::string m_strMessageBox = "hidden";
     CCLabelTTF* m_pSeats[kSeats] = {};
     std::string m_strSeats[kSeats];
     bool m_bScreenshotDue = false;
@@ -219,6 +280,8 @@ int main(int argc, char** argv)
             options.strScreenshot = argv[++i];
         else if (arg == "--close-after" && i + 1 < argc)
             options.nCloseAfterMs = std::atoi(argv[++i]);
+        else if (arg == "--close-when-seated")
+            options.bCloseWhenSeated = true;
         else if (arg == "--quit-on-first-frame")
             options.bQuitOnFirstFrame = true;
         else if (arg == "--frame-delay" && i + 1 < argc)

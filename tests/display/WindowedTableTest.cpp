@@ -25,6 +25,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -386,7 +387,10 @@ protected:
     void startSession(const std::string& script)
     {
         std::ofstream(dir / "session.plaza") << script;
-        ASSERT_TRUE(plaza.start({(bin / "plaza").string(), "--exit-timeout", "8000", "--script",
+        // Generous limits: a loaded machine starts and ends the game slowly,
+        // and each ends as soon as the game is there or gone.
+        ASSERT_TRUE(plaza.start({(bin / "plaza").string(), "--connect-timeout", "30000", "--exit-timeout", "30000",
+                                 "--script",
                                  (dir / "session.plaza").string(), "--", (bin / "table_game").string()},
                                 gameEnvironment(), dir, dir / "plaza.log"));
     }
@@ -424,6 +428,36 @@ protected:
     {
         xdotool("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
     }
+
+    // What the game last said of a panel ("game sees the chat panel ..."),
+    // "" before it said anything.
+    std::string lastSaid(const std::string& prefix) const
+    {
+        const std::string log = readFile(dir / "plaza.log");
+        const std::size_t at = log.rfind(prefix);
+        if (at == std::string::npos)
+            return "";
+        const std::size_t from = at + prefix.size();
+        return log.substr(from, log.find('\n', from) - from);
+    }
+
+    // Clicks until done holds, within timeoutMs. Only for clicks that do no
+    // harm when repeated: a click can be lost, e.g. one that comes with the
+    // window's focus, and each try waits longer for the game to take it.
+    bool clickUntil(const std::string& window, int x, int y, const std::function<bool()>& done, int timeoutMs) const
+    {
+        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (int waitMs = 3000;; waitMs += 3000)
+        {
+            click(window, x, y);
+            const int leftMs = static_cast<int>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+            if (waitUntil(done, std::max(0, std::min(waitMs, leftMs))))
+                return true;
+            if (Clock::now() >= deadline)
+                return false;
+        }
+    }
 };
 
 } // namespace
@@ -435,10 +469,12 @@ TEST_F(WindowedTableTest, ClosingThroughTheSkinAndAnsweringYesLeavesTheTable)
     // Playing in a room of kind 3001: the close button asks before leaving.
     startSession(u8R"(config user=7 table=12 chair=1 kind=3001 chairs=4
 enter user=7 table=12 chair=1 status=5 name=阿明
-expect "relay 2/3 leave" within=20000
+expect "relay 2/3 leave" within=90000
 )");
-    ASSERT_TRUE(waitForPlaza("hook OnEventUserEnter user=7", 15000));
-    const std::string window = findWindow(10000);
+    ASSERT_TRUE(waitForPlaza("hook OnEventUserEnter user=7", 30000));
+    // Clicks before the game has taken its window's first events may be lost.
+    ASSERT_TRUE(waitForPlaza("game drew its first frame", 30000));
+    const std::string window = findWindow(30000);
     ASSERT_FALSE(window.empty());
     const std::string geometry = xdotool("getwindowgeometry " + window);
     EXPECT_NE(geometry.find("Geometry: 1286x753"), std::string::npos) << geometry;
@@ -448,14 +484,13 @@ expect "relay 2/3 leave" within=20000
         EXPECT_EQ(glLibrariesOfTheGame(), "");
     }
 
-    click(window, kCloseX, kCloseY);
-    // The question takes a moment to grow to its size; until answered the game stays.
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    // The question grows to its size before Yes can be hit; until answered the
+    // game stays. Asking again only shows the same question.
+    const auto boxShown = [&] { return lastSaid("game sees the message box ") == "shown"; };
+    ASSERT_TRUE(clickUntil(window, kCloseX, kCloseY, boxShown, 30000));
     EXPECT_FALSE(plazaSaid("relay 2/3 leave"));
-    click(window, kYesX, kYesY);
-
-    EXPECT_TRUE(waitForPlaza("client 1/1 relay 2/3 leave", 5000));
-    EXPECT_EQ(plaza.wait(8000), 0);
+    EXPECT_TRUE(clickUntil(window, kYesX, kYesY, [&] { return plazaSaid("client 1/1 relay 2/3 leave"); }, 30000));
+    EXPECT_EQ(plaza.wait(40000), 0);
     EXPECT_TRUE(plazaSaid("plaza: the game exited with status 0"));
 }
 
@@ -463,23 +498,28 @@ TEST_F(WindowedTableTest, ExpressionPickedOnTheChatPanelIsSentToTheServer)
 {
     startSession(u8R"(config user=7 table=12 chair=1 kind=3001 chairs=4
 enter user=7 table=12 chair=1 status=5 name=阿明
-expect "relay 100/1" within=20000
+expect "relay 100/1" within=120000
 relay 100/200
-expect "relay 2/3 leave" within=5000
+expect "relay 2/3 leave" within=30000
 )");
-    ASSERT_TRUE(waitForPlaza("hook OnGetServerInfoFinish", 15000));
-    const std::string window = findWindow(10000);
+    ASSERT_TRUE(waitForPlaza("hook OnGetServerInfoFinish", 30000));
+    ASSERT_TRUE(waitForPlaza("game drew its first frame", 30000));
+    const std::string window = findWindow(30000);
     ASSERT_FALSE(window.empty());
 
-    // Each opening grows in for about a fifth of a second.
-    click(window, kLauncherWindowX, kLauncherWindowY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    click(window, kExpressionTabX, kExpressionTabY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    click(window, kFirstExpressionX, kFirstExpressionY);
+    // The panel grows in before its cells can be hit. The launcher also closes
+    // it, so it is clicked again only while the game still sees it closed.
+    const auto panelOn = [&](const std::string& state) {
+        return [this, state] { return lastSaid("game sees the chat panel ").rfind(state, 0) == 0; };
+    };
+    ASSERT_TRUE(clickUntil(window, kLauncherWindowX, kLauncherWindowY, panelOn("open"), 30000));
+    ASSERT_TRUE(clickUntil(window, kExpressionTabX, kExpressionTabY, panelOn("open on tab 0"), 30000));
+    // A pick closes the panel; a second click then lands on the bare table.
+    EXPECT_TRUE(clickUntil(window, kFirstExpressionX, kFirstExpressionY,
+                           [&] { return plazaSaid("hook SendInteraction kind=0 id=0"); }, 30000));
 
     // Expression 0, kind 0, to the whole table (chair 0xFFFF).
-    EXPECT_TRUE(waitForPlaza("client 1/1 relay 100/1 size=4 hex=0000ffff", 5000));
-    EXPECT_EQ(plaza.wait(10000), 0);
+    EXPECT_TRUE(waitForPlaza("client 1/1 relay 100/1 size=4 hex=0000ffff", 30000));
+    EXPECT_EQ(plaza.wait(60000), 0);
     EXPECT_TRUE(plazaSaid("plaza: the game exited with status 0"));
 }

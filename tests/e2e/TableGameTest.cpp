@@ -101,7 +101,7 @@ protected:
         fs::path file = dir / "session.plaza";
         std::ofstream(file) << script;
         std::string command = inGameFolder() + "'" +
-                              (bin / "plaza").string() + "' --exit-timeout 8000 --script '" + file.string() +
+                              (bin / "plaza").string() + "' --connect-timeout 30000 --exit-timeout 30000 --script '" + file.string() +
                               "' -- '" + (bin / "table_game").string() + "' " + gameArgs + " 2>&1";
         return runShell(command);
     }
@@ -117,7 +117,7 @@ relay 101/753 hex=00000000000000000200000000000000
 head 2 value1=1 value2=2 text=face.png
 pause 300
 relay 100/200
-expect "relay 2/3 leave" within=5000
+expect "relay 2/3 leave" within=30000
 )";
 
 } // namespace
@@ -167,9 +167,9 @@ TEST_F(TableGameTest, ClosingTheWindowWhileSeatedLeavesWithoutAsking)
 {
     const char* script = u8R"(config user=7 table=12 chair=1 kind=3001 chairs=4
 enter user=7 table=12 chair=1 status=2 name=阿明
-expect "relay 2/3 leave" within=5000
+expect "relay 2/3 leave" within=30000
 )";
-    SessionRun run = play(script, "--close-after 300");
+    SessionRun run = play(script, "--close-when-seated");
     SCOPED_TRACE(run.all());
     EXPECT_EQ(run.nStatus, 0);
     EXPECT_TRUE(run.has("game asks to close the window"));
@@ -181,9 +181,9 @@ TEST_F(TableGameTest, ClosingWhilePlayingInRoom1012GoesToTheGame)
 {
     const char* script = u8R"(config user=7 table=12 chair=1 kind=1012 chairs=4
 enter user=7 table=12 chair=1 status=5 name=阿明
-expect "relay 2/3 leave" within=5000
+expect "relay 2/3 leave" within=30000
 )";
-    SessionRun run = play(script, "--close-after 300");
+    SessionRun run = play(script, "--close-when-seated");
     SCOPED_TRACE(run.all());
     EXPECT_EQ(run.nStatus, 0);
     EXPECT_TRUE(run.has("hook OnExitGameRequest"));
@@ -212,13 +212,13 @@ control 1
 enter user=7 table=12 chair=1 status=2 name=阿明
 enter user=8 table=12 chair=2 status=2 name=Bob
 relay 100/201 hex=01000200
-expect "usage action=58"
+expect "usage action=58" within=30000
 relay 100/201 hex=00000100
-expect "usage action=57"
+expect "usage action=57" within=30000
 relay 100/201 hex=000001
 pause 300
 relay 100/200
-expect "relay 2/3 leave" within=5000
+expect "relay 2/3 leave" within=30000
 )";
     SessionRun run = play(script);
     SCOPED_TRACE(run.all());
@@ -242,7 +242,7 @@ enter user=7 table=12 chair=1 status=2 name=阿明
 relay 100/201 hex=00000100
 pause 300
 relay 100/200
-expect "relay 2/3 leave" within=5000
+expect "relay 2/3 leave" within=30000
 )";
     SessionRun run = play(script);
     SCOPED_TRACE(run.all());
