@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "../support/FrameStage.h"
-#include "FakeKernel.h"
-#include "TestFrameDlg.h"
+#include "../../support/FrameStage.h"
+#include "../FakeKernel.h"
+#include "../TestFrameDlg.h"
 #include "common/PlazaProtocol.h"
 #include "engine/CCMessageBox.h"
 #include "engine/Engine.h"

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "../frame/FakeKernel.h"
-#include "../support/FrameStage.h"
+#include "../FakeKernel.h"
+#include "../../support/FrameStage.h"
 #include "actions/Animation.h"
 #include "engine/Engine.h"
 #include "frame/Chat.h"
