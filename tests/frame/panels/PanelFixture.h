@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../../support/FrameStage.h"
+#include "../../support/StageKit.h"
 #include "../FakeKernel.h"
 #include "../TestFrameDlg.h"
 #include "common/PlazaProtocol.h"
@@ -98,17 +99,6 @@ protected:
 private:
     WorkingFolder m_folder;
 };
-
-// Children of a node in child order.
-inline std::vector<CCNode*> childrenOf(CCNode* node)
-{
-    std::vector<CCNode*> out;
-    if (node == nullptr || node->getChildrenCount() == 0)
-        return out;
-    for (CCObject* o : *node->getChildren())
-        out.push_back(static_cast<CCNode*>(o));
-    return out;
-}
 
 // The first node of the kind in the subtree, depth first, the node itself included.
 template <class T>
