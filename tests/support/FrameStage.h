@@ -3,7 +3,8 @@
 //
 // The engine on a hand-stepped clock, the director facade opened at a content size on a
 // 1920 x 1080 screen, the engine message box recorded, and a working folder as the
-// current directory. closeStage() ends whatever runs and drops the engine's caches.
+// current directory. closeStage() ends whatever runs, drops the engine's caches and
+// leaves the working folder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -74,6 +75,7 @@ public:
         CCAutoreleasePool::sharedPool()->clear();
         CCTextureCache::sharedTextureCache()->removeAllTextures();
         CCEGLView::clearScreenSize();
+        folder.leave();
     }
 
     // --- touches, in design points (origin bottom left)
@@ -103,4 +105,6 @@ public:
     CCScene* scene = nullptr;
     CCManualClock clock;
     CCMessageBoxRecorder boxes;
+    // The stage's current directory, entered before openStage.
+    WorkingFolder folder;
 };

@@ -28,7 +28,7 @@ protected:
 
     void SetUp() override
     {
-        m_folder.enterScratch("toolkit");
+        folder.enterScratch("toolkit");
         openStage(kWidth - 6, kHeight - 33, "toolkit");
         view->setWindowPosition(0, 0);
         director->runWithScene(scene);
@@ -38,7 +38,6 @@ protected:
     void TearDown() override
     {
         closeStage();
-        m_folder.leave();
     }
 
     void frame(float dt = 1.0f / 60) { director->stepFrame(dt); }
@@ -68,8 +67,6 @@ protected:
     // The missing-file message as the widgets write it, in GBK.
     static std::string missingText(const std::string& file) { return std::string("系统找不到指定文件：") + file; }
 
-private:
-    WorkingFolder m_folder;
 };
 
 // The texture rectangle a node shows, when it is a sprite.

@@ -100,7 +100,7 @@ protected:
 
     void SetUp() override
     {
-        m_folder.enterScratch("chat");
+        folder.enterScratch("chat");
         resetLists();
 
         openStage(kWidth - 6, kHeight - 33, "chat");
@@ -124,7 +124,6 @@ protected:
         closeStage();
         KernelSlot::put(nullptr);
         resetLists();
-        m_folder.leave();
     }
 
     static void resetLists() { ResetToolLists(); }
@@ -244,8 +243,6 @@ protected:
     TableKernel kernel;
     ChatFrameDlg dlg;
 
-private:
-    WorkingFolder m_folder;
 };
 
 inline void ExpectPoint(const CCPoint& actual, float x, float y, const std::string& what = "")

@@ -32,7 +32,7 @@ protected:
 
     void SetUp() override
     {
-        m_folder.enter(packFolder());
+        folder.enter(packFolder());
         openStage(1280, 720, "table");
         view->setWindowPosition(100, 50);
         ZEMDirector::getInstance()->startGame(scene);
@@ -49,7 +49,6 @@ protected:
     {
         closeStage();
         KernelSlot::put(nullptr);
-        m_folder.leave();
     }
 
     // The resource pack the stage runs from.
@@ -96,8 +95,6 @@ protected:
     FakeKernel kernel;
     TestFrameDlg dlg;
 
-private:
-    WorkingFolder m_folder;
 };
 
 // The first node of the kind in the subtree, depth first, the node itself included.
