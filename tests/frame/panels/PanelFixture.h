@@ -16,7 +16,7 @@
 #include "../../support/FrameStage.h"
 #include "../../support/StageKit.h"
 #include "../FakeKernel.h"
-#include "../TestFrameDlg.h"
+#include "../../support/TestFrameDlg.h"
 #include "common/PlazaProtocol.h"
 #include "engine/CCMessageBox.h"
 #include "engine/Engine.h"
