@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "WireBytes.h"
+#include "../support/WireBytes.h"
 #include "common/RecvPacketHelper.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "FakeKernel.h"
-#include "TestFrameDlg.h"
+#include "../support/TestFrameDlg.h"
 #include "engine/Engine.h"
 #include "frame/ClientKernelSink.h"
 #include "widgets/Director.h"

@@ -5,7 +5,7 @@
 #include "FakeKernel.h"
 #include "KernelFeed.h"
 #include "engine/CCMessageBox.h"
-#include "TestFrameDlg.h"
+#include "../support/TestFrameDlg.h"
 #include "frame/ClientKernelSink.h"
 #include "frame/FrameTools.h"
 #include "frame/NetWork.h"

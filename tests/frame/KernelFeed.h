@@ -3,7 +3,7 @@
 // own user records.
 #pragma once
 
-#include "../common/WireBytes.h"
+#include "../support/WireBytes.h"
 #include "common/PlazaProtocol.h"
 #include "common/UserData.h"
 #include "frame/IClientKernel.h"

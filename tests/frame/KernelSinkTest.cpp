@@ -4,7 +4,7 @@
 
 #include "FakeKernel.h"
 #include "KernelFeed.h"
-#include "TestFrameDlg.h"
+#include "../support/TestFrameDlg.h"
 #include "engine/CCMessageBox.h"
 #include "frame/ClientKernelSink.h"
 #include "frame/NetWork.h"

@@ -29,7 +29,7 @@ class PackLoadTest : public ::testing::Test, protected FrameStage
 protected:
     void SetUp() override
     {
-        m_folder.enter(TAVREL_RESOURCE_DIR);
+        folder.enter(TAVREL_RESOURCE_DIR);
         // The content size the skin and the chat board are laid out for.
         openStage(1280, 720, "pack");
         director->runWithScene(scene);
@@ -39,7 +39,6 @@ protected:
     void TearDown() override
     {
         closeStage();
-        m_folder.leave();
     }
 
     std::string messages() const
@@ -50,8 +49,6 @@ protected:
         return all;
     }
 
-private:
-    WorkingFolder m_folder;
 };
 
 TEST_F(PackLoadTest, SharedDialogsAndTheSettingsPanelBuild)

@@ -3,22 +3,22 @@
 //
 // The engine on a hand-stepped clock, the director facade opened at a content size on a
 // 1920 x 1080 screen, the engine message box recorded, and a working folder as the
-// current directory. closeStage() ends whatever runs and drops the engine's caches.
+// current directory. closeStage() ends whatever runs, drops the engine's caches and
+// leaves the working folder.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
+#include <optional>
 #include <string>
-#include <system_error>
 
+#include "ScratchFolder.h"
 #include "engine/Engine.h"
 #include "widgets/Director.h"
 
 // Makes a folder the current directory until leave(); a scratch folder is made
-// fresh under /tmp and removed again.
+// fresh in the temporary directory and removed again.
 class WorkingFolder
 {
 public:
@@ -29,27 +29,21 @@ public:
     }
     void enterScratch(const char* prefix)
     {
-        std::string pattern = std::string("/tmp/") + prefix + "-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern.data()));
-        m_scratch = pattern;
-        enter(m_scratch);
+        m_scratch.emplace(prefix);
+        ASSERT_FALSE(m_scratch->path().empty());
+        enter(m_scratch->path());
     }
     void leave()
     {
         if (!m_previous.empty())
             std::filesystem::current_path(m_previous);
-        if (!m_scratch.empty())
-        {
-            std::error_code ignored;
-            std::filesystem::remove_all(m_scratch, ignored);
-        }
+        m_scratch.reset();
         m_previous.clear();
-        m_scratch.clear();
     }
 
 private:
     std::filesystem::path m_previous;
-    std::filesystem::path m_scratch;
+    std::optional<ScratchFolder> m_scratch;
 };
 
 class FrameStage
@@ -81,6 +75,7 @@ public:
         CCAutoreleasePool::sharedPool()->clear();
         CCTextureCache::sharedTextureCache()->removeAllTextures();
         CCEGLView::clearScreenSize();
+        folder.leave();
     }
 
     // --- touches, in design points (origin bottom left)
@@ -110,4 +105,6 @@ public:
     CCScene* scene = nullptr;
     CCManualClock clock;
     CCMessageBoxRecorder boxes;
+    // The stage's current directory, entered before openStage.
+    WorkingFolder folder;
 };

@@ -1,6 +1,6 @@
 #include "ToolkitFixture.h"
 
-#include "../frame/TestFrameDlg.h"
+#include "../support/TestFrameDlg.h"
 #include "widgets/Button.h"
 #include "widgets/ButtonHelper.h"
 #include "widgets/ButtonManager.h"

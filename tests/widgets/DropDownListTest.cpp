@@ -1,6 +1,6 @@
 #include "ToolkitFixture.h"
 
-#include "../frame/TestFrameDlg.h"
+#include "../support/TestFrameDlg.h"
 #include "widgets/ButtonManager.h"
 #include "widgets/DropDownList.h"
 #include "widgets/Font.h"

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "../support/FrameStage.h"
+#include "../support/StageKit.h"
 #include "engine/Engine.h"
 #include "widgets/Director.h"
 
@@ -27,7 +28,7 @@ protected:
 
     void SetUp() override
     {
-        m_folder.enterScratch("toolkit");
+        folder.enterScratch("toolkit");
         openStage(kWidth - 6, kHeight - 33, "toolkit");
         view->setWindowPosition(0, 0);
         director->runWithScene(scene);
@@ -37,7 +38,6 @@ protected:
     void TearDown() override
     {
         closeStage();
-        m_folder.leave();
     }
 
     void frame(float dt = 1.0f / 60) { director->stepFrame(dt); }
@@ -56,29 +56,17 @@ protected:
     // --- pictures: w x h, split into `frames` equal vertical strips of distinct colours
     std::string strip(const std::string& path, int w, int h, int nFrames = 1)
     {
-        std::filesystem::path file(path);
-        if (file.has_parent_path())
-            std::filesystem::create_directories(file.parent_path());
-        std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-            {
-                int f = x * nFrames / w;
-                unsigned char* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
-                p[0] = static_cast<unsigned char>(60 + 60 * (f % 4));
-                p[1] = static_cast<unsigned char>(200 - 40 * (f % 5));
-                p[2] = static_cast<unsigned char>(30 * f);
-                p[3] = 255;
-            }
-        EXPECT_TRUE(ccSavePNG(path, w, h, rgba));
+        EXPECT_TRUE(WritePicture(path, w, h, [&](int x, int) {
+            const int f = x * nFrames / w;
+            return ccColor4B{static_cast<GLubyte>(60 + 60 * (f % 4)), static_cast<GLubyte>(200 - 40 * (f % 5)),
+                             static_cast<GLubyte>(30 * f), 255};
+        }));
         return path;
     }
 
     // The missing-file message as the widgets write it, in GBK.
     static std::string missingText(const std::string& file) { return std::string("系统找不到指定文件：") + file; }
 
-private:
-    WorkingFolder m_folder;
 };
 
 // The texture rectangle a node shows, when it is a sprite.
@@ -86,17 +74,6 @@ inline CCRect rectOf(CCNode* node)
 {
     CCSprite* sprite = dynamic_cast<CCSprite*>(node);
     return sprite != nullptr ? sprite->getTextureRect() : CCRect(-1, -1, -1, -1);
-}
-
-// Children of a node in child order, as a vector.
-inline std::vector<CCNode*> childrenOf(CCNode* node)
-{
-    std::vector<CCNode*> out;
-    if (node->getChildrenCount() == 0)
-        return out;
-    for (CCObject* o : *node->getChildren())
-        out.push_back(static_cast<CCNode*>(o));
-    return out;
 }
 
 // The first child of the kind, in child order.

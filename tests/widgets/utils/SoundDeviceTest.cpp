@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "widgets/SoundDevice.h"
-#include "TestFiles.h"
+#include "../../support/TestFiles.h"
 
 #include <chrono>
 #include <functional>

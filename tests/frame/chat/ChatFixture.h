@@ -18,8 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "../frame/FakeKernel.h"
-#include "../support/FrameStage.h"
+#include "../FakeKernel.h"
+#include "../../support/FrameStage.h"
+#include "../../support/StageKit.h"
+#include "../../support/ToolLists.h"
 #include "actions/Animation.h"
 #include "engine/Engine.h"
 #include "frame/Chat.h"
@@ -98,7 +100,7 @@ protected:
 
     void SetUp() override
     {
-        m_folder.enterScratch("chat");
+        folder.enterScratch("chat");
         resetLists();
 
         openStage(kWidth - 6, kHeight - 33, "chat");
@@ -122,22 +124,9 @@ protected:
         closeStage();
         KernelSlot::put(nullptr);
         resetLists();
-        m_folder.leave();
     }
 
-    // A fresh utility object, so the next list read sees the files as they are
-    // now; the cached animations go with it.
-    static void resetLists()
-    {
-        ZEMTools* pTools = ZEMTools::sm_pSharedTool;
-        if (pTools == nullptr)
-            return;
-        if (auto* pList = pTools->GetExpreesionList())
-            for (auto& entry : *pList)
-                if (entry.second.pAnimation != nullptr)
-                    entry.second.pAnimation->release();
-        delete pTools;
-    }
+    static void resetLists() { ResetToolLists(); }
 
     void frame(float dt = 1.0f / 60) { director->stepFrame(dt); }
     // Advances the clock by `seconds` in steps of dt.
@@ -154,23 +143,14 @@ protected:
     }
 
     // --- pictures and lists
+    // w x h, split into nFrames equal vertical strips of distinct colours.
     static void picture(const std::string& path, int w, int h, int nFrames = 1)
     {
-        std::filesystem::path file(path);
-        if (file.has_parent_path())
-            std::filesystem::create_directories(file.parent_path());
-        std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-            {
-                int f = x * nFrames / w;
-                unsigned char* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
-                p[0] = static_cast<unsigned char>(40 + 50 * (f % 5));
-                p[1] = static_cast<unsigned char>(200 - 40 * (f % 5));
-                p[2] = static_cast<unsigned char>(30 * f);
-                p[3] = 255;
-            }
-        EXPECT_TRUE(ccSavePNG(path, w, h, rgba)) << path;
+        EXPECT_TRUE(WritePicture(path, w, h, [&](int x, int) {
+            const int f = x * nFrames / w;
+            return ccColor4B{static_cast<GLubyte>(40 + 50 * (f % 5)), static_cast<GLubyte>(200 - 40 * (f % 5)),
+                             static_cast<GLubyte>(30 * f), 255};
+        })) << path;
     }
 
     void drawPictures()
@@ -252,16 +232,6 @@ protected:
         return codes;
     }
 
-    static std::vector<CCNode*> childrenOf(CCNode* node)
-    {
-        std::vector<CCNode*> out;
-        if (node == nullptr || node->getChildrenCount() == 0)
-            return out;
-        for (CCObject* o : *node->getChildren())
-            out.push_back(static_cast<CCNode*>(o));
-        return out;
-    }
-
     static std::string utf8(const char* gbk)
     {
         char* p = ZEMTools::getInstance()->MBCS2Utf8(gbk, nullptr);
@@ -273,8 +243,6 @@ protected:
     TableKernel kernel;
     ChatFrameDlg dlg;
 
-private:
-    WorkingFolder m_folder;
 };
 
 inline void ExpectPoint(const CCPoint& actual, float x, float y, const std::string& what = "")

@@ -3,10 +3,12 @@
 // switching, timers, clicks) without touching freed or null nodes, and the only
 // missing file it reports is the one taken out.
 #include "PanelFixture.h"
+#include "../../support/ScratchFolder.h"
+#include "../../support/ToolLists.h"
 
 #include <cctype>
 #include <cstring>
-#include <system_error>
+#include <optional>
 
 #include "actions/Animation.h"
 #include "engine/CCLabelBMFont.h"
@@ -126,38 +128,23 @@ class MissingImageTest : public PanelTest, public ::testing::WithParamInterface<
 protected:
     void SetUp() override
     {
-        std::string pattern = "/tmp/tavrel-missing-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern.data()));
-        m_pack = pattern;
+        m_scratch.emplace("tavrel-missing");
+        ASSERT_FALSE(m_scratch->path().empty());
+        m_pack = m_scratch->path();
         std::filesystem::copy(TAVREL_RESOURCE_DIR, m_pack, std::filesystem::copy_options::recursive);
         ASSERT_TRUE(std::filesystem::remove(m_pack / GetParam().file)) << GetParam().file;
-        resetLists();
+        ResetToolLists();
         PanelTest::SetUp();
     }
 
     void TearDown() override
     {
         PanelTest::TearDown();
-        resetLists();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_pack, ignored);
+        ResetToolLists();
+        m_scratch.reset();
     }
 
     std::filesystem::path packFolder() override { return m_pack; }
-
-    // The expression records keep their animations and widgets for the
-    // process; a fresh utility object reads the lists again for the next case.
-    static void resetLists()
-    {
-        ZEMTools* pTools = ZEMTools::sm_pSharedTool;
-        if (pTools == nullptr)
-            return;
-        if (auto* pList = pTools->GetExpreesionList())
-            for (auto& entry : *pList)
-                if (entry.second.pAnimation != nullptr)
-                    entry.second.pAnimation->release();
-        delete pTools;
-    }
 
     bool missing(const char* file) const { return std::strcmp(GetParam().file, file) == 0; }
 
@@ -346,6 +333,7 @@ protected:
     }
 
 private:
+    std::optional<ScratchFolder> m_scratch;
     std::filesystem::path m_pack;
 };
 

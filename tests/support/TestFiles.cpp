@@ -11,20 +11,10 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-TempFolder::TempFolder()
+TempFolder::TempFolder() : ScratchFolder("tavrel-utils")
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tavrel-utils-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (!mkdtemp(buffer.data()))
+    if (path().empty())
         throw std::runtime_error("cannot make a temporary folder");
-    m_path = buffer.data();
-}
-
-TempFolder::~TempFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
 }
 
 namespace {

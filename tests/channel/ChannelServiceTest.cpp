@@ -13,7 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "KernelTestSupport.h"
+#include "../support/KernelTestSupport.h"
 #include "PlazaLink.h"
 #include "channel/ChannelWire.h"
 #include "win/Waitable.h"

@@ -13,9 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "../support/FrameStage.h"
-#include "FakeKernel.h"
-#include "TestFrameDlg.h"
+#include "../../support/FrameStage.h"
+#include "../../support/StageKit.h"
+#include "../FakeKernel.h"
+#include "../../support/TestFrameDlg.h"
 #include "common/PlazaProtocol.h"
 #include "engine/CCMessageBox.h"
 #include "engine/Engine.h"
@@ -31,7 +32,7 @@ protected:
 
     void SetUp() override
     {
-        m_folder.enter(packFolder());
+        folder.enter(packFolder());
         openStage(1280, 720, "table");
         view->setWindowPosition(100, 50);
         ZEMDirector::getInstance()->startGame(scene);
@@ -48,7 +49,6 @@ protected:
     {
         closeStage();
         KernelSlot::put(nullptr);
-        m_folder.leave();
     }
 
     // The resource pack the stage runs from.
@@ -95,20 +95,7 @@ protected:
     FakeKernel kernel;
     TestFrameDlg dlg;
 
-private:
-    WorkingFolder m_folder;
 };
-
-// Children of a node in child order.
-inline std::vector<CCNode*> childrenOf(CCNode* node)
-{
-    std::vector<CCNode*> out;
-    if (node == nullptr || node->getChildrenCount() == 0)
-        return out;
-    for (CCObject* o : *node->getChildren())
-        out.push_back(static_cast<CCNode*>(o));
-    return out;
-}
 
 // The first node of the kind in the subtree, depth first, the node itself included.
 template <class T>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sound/SoundSystem.h"
-#include "TestFiles.h"
+#include "../support/TestFiles.h"
 
 #include <chrono>
 #include <fstream>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "commonservice/CommonService.h"
-#include "TestFiles.h"
+#include "../support/TestFiles.h"
 
 #include <fstream>
 #include <string>

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "KernelTestSupport.h"
+#include "../../support/KernelTestSupport.h"
 #include "win/Profile.h"
 
 using namespace kerneltest;

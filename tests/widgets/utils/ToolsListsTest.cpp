@@ -3,7 +3,7 @@
 #include "commonservice/CommonService.h"
 #include "widgets/ListText.h"
 #include "widgets/Tools.h"
-#include "TestFiles.h"
+#include "../../support/TestFiles.h"
 
 #include <filesystem>
 #include <fstream>

@@ -3,21 +3,14 @@
 
 #include <string>
 
+#include "ScratchFolder.h"
+
 // Small sound files made by the tests themselves, in a private temporary
-// folder that is removed again.
-class TempFolder
+// folder that is removed again; it throws when none can be made.
+class TempFolder : public ScratchFolder
 {
 public:
     TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& path() const { return m_path; }
-    std::string file(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
 };
 
 // A mono 16-bit WAV tone of the given length.

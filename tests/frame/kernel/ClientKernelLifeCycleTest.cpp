@@ -5,7 +5,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "KernelTestSupport.h"
+#include "../../support/KernelTestSupport.h"
 #include "win/FileMapping.h"
 
 using namespace kerneltest;

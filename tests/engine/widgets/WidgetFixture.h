@@ -7,6 +7,9 @@
 
 #include "engine/Engine.h"
 
+#include "../../support/ScratchFolder.h"
+#include "../../support/StageKit.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,10 +40,9 @@ protected:
         scene = CCScene::create();
         director->runWithScene(scene);
         frame();
-        char tmpl[] = "/tmp/widgets-XXXXXX";
-        const char* made = mkdtemp(tmpl);
-        ASSERT_NE(nullptr, made);
-        dir = std::string(made) + "/";
+        m_scratch.emplace("widgets");
+        ASSERT_FALSE(m_scratch->path().empty());
+        dir = m_scratch->path() + "/";
     }
 
     void TearDown() override
@@ -49,11 +52,7 @@ protected:
         director->setOpenGLView(nullptr);
         director->setClock(nullptr);
         CCAutoreleasePool::sharedPool()->clear();
-        if (!dir.empty()) {
-            std::string cmd = "rm -rf '" + dir + "'";
-            if (std::system(cmd.c_str()) != 0)
-                std::fprintf(stderr, "could not remove %s\n", dir.c_str());
-        }
+        m_scratch.reset();
     }
 
     void frame(float dt = 1.0f / 60) { director->stepFrame(dt); }
@@ -159,18 +158,8 @@ protected:
     template <class F>
     std::string writeImage(const std::string& name, int w, int h, F colourAt)
     {
-        std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                ccColor4B c = colourAt(x, y);
-                unsigned char* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
-                p[0] = c.r;
-                p[1] = c.g;
-                p[2] = c.b;
-                p[3] = c.a;
-            }
         std::string path = dir + name;
-        EXPECT_TRUE(ccSavePNG(path, w, h, rgba));
+        EXPECT_TRUE(WritePicture(path, w, h, colourAt));
         return path;
     }
     std::string writeFile(const std::string& name, const std::string& text)
@@ -186,4 +175,7 @@ protected:
     CCManualClock clock;
     std::vector<unsigned char> pixels;
     std::string dir;
+
+private:
+    std::optional<ScratchFolder> m_scratch;
 };

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "../support/RemoveTree.h"
+#include "../../support/RemoveTree.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "KernelTestSupport.h"
+#include "../../support/KernelTestSupport.h"
 
 using namespace kerneltest;
 

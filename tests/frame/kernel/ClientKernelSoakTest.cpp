@@ -7,7 +7,7 @@
 #include <set>
 #include <unistd.h>
 
-#include "KernelTestSupport.h"
+#include "../../support/KernelTestSupport.h"
 
 using namespace kerneltest;
 
