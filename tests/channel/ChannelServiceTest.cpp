@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include "../support/RemoveTree.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <csignal>
+#include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -146,6 +148,31 @@ TEST_F(ChannelTest, MalformedDatagramsAreDroppedAndCounted) {
     EXPECT_TRUE(service->IsChannelConnected());
     kernel->Release();  // before the service it runs over
     kernel = nullptr;
+}
+
+TEST_F(ChannelTest, PlazaDatagramsOfEverySizeLeaveTheLinkWhole) {
+    int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un addr {};
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, plaza.SocketPath().c_str(), plaza.SocketPath().size() + 1);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
+    ASSERT_TRUE(plaza.Accept(2000));
+    // Small datagrams (up to 4 KB) are put together in one piece, larger ones are not;
+    // the largest goes first so that stale bytes would show in the shorter ones.
+    const std::size_t onePiece = 4096 - channel::kHeadSize;
+    std::vector<BYTE> got(channel::kMaxDatagram + 1);
+    for (std::size_t size : {channel::kMaxData, onePiece + 1, onePiece, std::size_t {1}, std::size_t {0}}) {
+        SCOPED_TRACE(size);
+        std::vector<BYTE> data(size);
+        for (std::size_t i = 0; i < size; ++i) data[i] = static_cast<BYTE>(i * 7 + size);
+        const WORD sub = static_cast<WORD>(size);
+        ASSERT_TRUE(plaza.Send(0x1234, sub, data.empty() ? nullptr : data.data(), size));
+        const std::vector<BYTE> want = Bytes().u32(0).u16(0x1234).u16(sub).bytes(data).data();
+        ASSERT_EQ(recv(fd, got.data(), got.size(), 0), static_cast<ssize_t>(want.size()));
+        EXPECT_TRUE(std::equal(want.begin(), want.end(), got.begin()));
+    }
+    close(fd);
 }
 
 TEST_F(ChannelTest, CloseFlagsDecideTheFarewell) {

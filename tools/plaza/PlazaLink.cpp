@@ -19,6 +19,9 @@ namespace plaza {
 
 namespace {
 
+// Datagrams up to this size are copied into one piece before they are sent.
+constexpr std::size_t kSmallDatagram = 4096;
+
 std::string Errno(const std::string& what) { return what + ": " + std::strerror(errno); }
 
 // The socket folder must be ours and closed to everybody else; create it when
@@ -54,6 +57,7 @@ bool PlazaLink::Open(const std::string& blockName, std::uint32_t peerId, std::st
     return false;
   }
   m_buffer.assign(channel::kMaxDatagram + 1, 0);
+  m_small.assign(kSmallDatagram, 0);
 
   win::MappingError mappingError = win::MappingError::None;
   m_block = win::SharedMapping::Create(blockName.c_str(), blockBytes, &mappingError);
@@ -149,11 +153,19 @@ bool PlazaLink::Send(std::uint16_t main, std::uint16_t sub, const void* data, st
   h.main = main;
   h.sub = sub;
   channel::PackHead(head, h);
+  const std::size_t whole = sizeof(head) + size;
+  // A small datagram goes out in one piece: a plain send costs the kernel less than
+  // gathering two.
+  if (whole <= m_small.size()) {
+    std::memcpy(m_small.data(), head, sizeof(head));
+    if (size > 0) std::memcpy(m_small.data() + sizeof(head), data, size);
+    return send(m_client, m_small.data(), whole, MSG_NOSIGNAL) == static_cast<ssize_t>(whole);
+  }
   iovec iov[2] = {{head, sizeof(head)}, {const_cast<void*>(data), size}};
   msghdr msg {};
   msg.msg_iov = iov;
-  msg.msg_iovlen = size > 0 ? 2 : 1;
-  return sendmsg(m_client, &msg, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof(head) + size);
+  msg.msg_iovlen = 2;
+  return sendmsg(m_client, &msg, MSG_NOSIGNAL) == static_cast<ssize_t>(whole);
 }
 
 bool PlazaLink::SendRaw(const void* datagram, std::size_t size) {

@@ -66,6 +66,7 @@ class PlazaLink {
   int m_client = -1;
   pid_t m_clientPid = 0;
   std::vector<unsigned char> m_buffer;
+  std::vector<unsigned char> m_small;  // a small datagram put together to be sent
 };
 
 }  // namespace plaza
