@@ -14,7 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "PlazaLink.h"
+#include "../support/ConnectedKernel.h"
 #include "frame/ClientKernel.h"
 #include "win/Waitable.h"
 
@@ -166,27 +166,14 @@ double Percentile(std::vector<double> samples, double p) {
 // Each iteration: one plaza -> sink -> SendSocketData -> plaza round trip over
 // the real channel module, then one bare ping-pong of the same datagram size.
 void BM_RoundTripNextToBarePingPong(benchmark::State& state) {
-    char runtime[] = "/tmp/kernel-bench-XXXXXX";
-    if (mkdtemp(runtime) == nullptr) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    setenv("XDG_RUNTIME_DIR", runtime, 1);
-    const std::string block = "kernel-bench-" + std::to_string(getpid());
-    plaza::PlazaLink link;
-    std::string error;
-    if (!link.Open(block, 0x00BE4C40, &error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
     BenchSink sink;
-    CClientKernel* kernel = new CClientKernel();
-    if (!kernel->InitClientKernel(("bench /RoomToken:" + block).c_str(), &sink) || !link.Accept(2000)) {
-        state.SkipWithError("the kernel did not connect (is libChannelModuleD.so beside the benchmark?)");
-        kernel->Release();
+    ConnectedKernel table("kernel-bench", 0x00BE4C40, &sink);
+    if (!table.error().empty()) {
+        state.SkipWithError(table.error().c_str());
         return;
     }
-    sink.kernel = kernel;
+    plaza::PlazaLink& link = table.link;
+    sink.kernel = table.kernel;
 
     const std::size_t payload = static_cast<std::size_t>(state.range(0));
     const std::vector<BYTE> relay = GamePacket(kEchoedSub, payload, 0x22);
@@ -214,10 +201,6 @@ void BM_RoundTripNextToBarePingPong(benchmark::State& state) {
     close(pair[0]);
     close(pair[1]);
     sink.kernel = nullptr;
-    kernel->Release();
-    link.Close();
-    rmdir((std::string(runtime) + "/tavrel").c_str());
-    rmdir(runtime);
 
     if (real.empty()) return;
     const double realP50 = Percentile(real, 0.50), realP99 = Percentile(real, 0.99);

@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "PlazaLink.h"
+#include "../support/ConnectedKernel.h"
 #include "engine/Engine.h"
 #include "frame/ClientKernel.h"
 #include "win/CodePage.h"
@@ -323,45 +323,30 @@ public:
 // pumped as the main loop pumps; the allocations are the client's (the plaza's side
 // sends from its own buffer).
 void BM_ChannelReadPath(benchmark::State& state) {
-    char runtime[] = "/tmp/loop-bench-XXXXXX";
-    if (mkdtemp(runtime) == nullptr) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    setenv("XDG_RUNTIME_DIR", runtime, 1);
-    const std::string block = "loop-bench-" + std::to_string(getpid());
-    plaza::PlazaLink link;
-    std::string error;
-    if (!link.Open(block, 0x00BE4C41, &error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
     QuietSink sink;
-    CClientKernel* kernel = new CClientKernel();
-    if (!kernel->InitClientKernel(("bench /RoomToken:" + block).c_str(), &sink) || !link.Accept(2000)) {
-        state.SkipWithError("the kernel did not connect (is libChannelModuleD.so beside the benchmark?)");
-        kernel->Release();
+    ConnectedKernel table("loop-bench", 0x00BE4C41, &sink);
+    if (!table.error().empty()) {
+        state.SkipWithError(table.error().c_str());
         return;
     }
-    std::vector<BYTE> relay(4 + 64, 0x22);
-    relay[0] = 100;
-    relay[2] = 9;
+    plaza::PlazaLink& link = table.link;
+    // A game message (main 100) of 64 bytes, as the game server relays it.
+    std::vector<BYTE> relay(sizeof(tagSocketCommand) + 64, 0x22);
+    const WORD wAnyGameSub = 9;
+    const tagSocketCommand command {MDM_GF_GAME, wAnyGameSub};
+    std::memcpy(relay.data(), &command, sizeof(command));
     // Warm.
-    link.Send(1, 2, relay.data(), relay.size());
+    link.Send(IPC_MAIN_SOCKET, IPC_SUB_SOCKET_RECV, relay.data(), relay.size());
     while (sink.events == 0) win::PumpWaitables(100);
 
     unsigned long long allocations = 0;
     for (auto _ : state) {
-        link.Send(1, 2, relay.data(), relay.size());
+        link.Send(IPC_MAIN_SOCKET, IPC_SUB_SOCKET_RECV, relay.data(), relay.size());
         const std::size_t seen = sink.events;
         const unsigned long long before = g_allocations.load(std::memory_order_relaxed);
         while (sink.events == seen) win::PumpWaitables(100);
         allocations += g_allocations.load(std::memory_order_relaxed) - before;
     }
-    kernel->Release();
-    link.Close();
-    rmdir((std::string(runtime) + "/tavrel").c_str());
-    rmdir(runtime);
     state.counters["allocs_per_message"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ChannelReadPath);
