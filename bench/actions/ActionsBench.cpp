@@ -12,7 +12,8 @@
 #include "engine/CCActionManager.h"
 #include "engine/CCSprite.h"
 
-namespace {
+namespace
+{
 
 std::atomic<unsigned long long> g_allocations{0};
 
@@ -21,7 +22,8 @@ std::atomic<unsigned long long> g_allocations{0};
 void* operator new(std::size_t size)
 {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) {
+    if (void* p = std::malloc(size ? size : 1))
+    {
         return p;
     }
     throw std::bad_alloc();
@@ -42,7 +44,8 @@ void operator delete(void* p, std::size_t) noexcept
 }
 #pragma GCC diagnostic pop
 
-namespace {
+namespace
+{
 
 void BM_RepeatForeverOfMoveThenFade(benchmark::State& state)
 {
@@ -50,7 +53,8 @@ void BM_RepeatForeverOfMoveThenFade(benchmark::State& state)
     CCActionManager* pManager = new CCActionManager();
     std::vector<CCSprite*> sprites;
     sprites.reserve(nodes);
-    for (int i = 0; i < nodes; ++i) {
+    for (int i = 0; i < nodes; ++i)
+    {
         CCSprite* pSprite = CCSprite::create();
         pSprite->retain();
         pSprite->setActionManager(pManager);
@@ -63,19 +67,22 @@ void BM_RepeatForeverOfMoveThenFade(benchmark::State& state)
     }
     CCAutoreleasePool::sharedPool()->clear();
     const float dt = 1.0f / 60;
-    for (int i = 0; i < 120; ++i) {
+    for (int i = 0; i < 120; ++i)
+    {
         pManager->update(dt);
     }
 
     const unsigned long long before = g_allocations.load();
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         pManager->update(dt);
     }
     const unsigned long long allocations = g_allocations.load() - before;
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
 
-    for (CCSprite* pSprite : sprites) {
+    for (CCSprite* pSprite : sprites)
+    {
         pSprite->stopAllActions();
         pSprite->onExit();
         pSprite->release();

@@ -187,7 +187,8 @@ void BM_ChatBoardFrame(benchmark::State& state)
     ZEMGlobalBoard* screen = stage.addBoard();
     AddLines(stage, screen, lines - 8, lines);
     ZEMGlobalBoard* boards[] = {board, empty, screen};
-    auto timedFrame = [&](ZEMGlobalBoard* shown) {
+    auto timedFrame = [&](ZEMGlobalBoard* shown)
+    {
         for (ZEMGlobalBoard* b : boards)
             b->setVisible(b == shown);
         const double start = ThreadCpuSeconds();

@@ -71,38 +71,41 @@ void countAllocation(size_t n)
 
 extern "C"
 {
-void* __libc_malloc(size_t n);
-void* __libc_calloc(size_t count, size_t n);
-void* __libc_realloc(void* p, size_t n);
-void __libc_free(void* p);
+    void* __libc_malloc(size_t n);
+    void* __libc_calloc(size_t count, size_t n);
+    void* __libc_realloc(void* p, size_t n);
+    void __libc_free(void* p);
 
-void* malloc(size_t n) noexcept
-{
-    countAllocation(n);
-    return __libc_malloc(n);
-}
-void* calloc(size_t count, size_t n) noexcept
-{
-    countAllocation(count * n);
-    return __libc_calloc(count, n);
-}
-void* realloc(void* p, size_t n) noexcept
-{
-    countAllocation(n);
-    return __libc_realloc(p, n);
-}
-void free(void* p) noexcept { __libc_free(p); }
+    void* malloc(size_t n) noexcept
+    {
+        countAllocation(n);
+        return __libc_malloc(n);
+    }
+    void* calloc(size_t count, size_t n) noexcept
+    {
+        countAllocation(count * n);
+        return __libc_calloc(count, n);
+    }
+    void* realloc(void* p, size_t n) noexcept
+    {
+        countAllocation(n);
+        return __libc_realloc(p, n);
+    }
+    void free(void* p) noexcept
+    {
+        __libc_free(p);
+    }
 
-// The code page conversion's handles: what their opening allocates is told apart.
-iconv_t iconv_open(const char* to, const char* from) noexcept
-{
-    using Open = iconv_t (*)(const char*, const char*);
-    static Open real = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "iconv_open"));
-    ++t_inIconvOpen;
-    iconv_t cd = real != nullptr ? real(to, from) : reinterpret_cast<iconv_t>(-1);
-    --t_inIconvOpen;
-    return cd;
-}
+    // The code page conversion's handles: what their opening allocates is told apart.
+    iconv_t iconv_open(const char* to, const char* from) noexcept
+    {
+        using Open = iconv_t (*)(const char*, const char*);
+        static Open real = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "iconv_open"));
+        ++t_inIconvOpen;
+        iconv_t cd = real != nullptr ? real(to, from) : reinterpret_cast<iconv_t>(-1);
+        --t_inIconvOpen;
+        return cd;
+    }
 }
 
 namespace
@@ -221,7 +224,7 @@ struct DemoStage
     CTableGame game;
     CCRenderer* renderer = nullptr;
     std::vector<Recorded> picture;
-    std::vector<unsigned char> frame;  // RGBA, rows top to bottom
+    std::vector<unsigned char> frame; // RGBA, rows top to bottom
     double cpuPerFrame = 0;
     int link[2] = {-1, -1};
 
@@ -294,7 +297,7 @@ struct DemoStage
 
 DemoStage& stage()
 {
-    static DemoStage* s = new DemoStage();  // lives as long as the process
+    static DemoStage* s = new DemoStage(); // lives as long as the process
     return *s;
 }
 
@@ -364,7 +367,7 @@ struct BareProgram
     ~BareProgram()
     {
         if (renderer != nullptr)
-            SDL_DestroyRenderer(renderer);  // and its textures
+            SDL_DestroyRenderer(renderer); // and its textures
         if (window != nullptr)
             SDL_DestroyWindow(window);
     }

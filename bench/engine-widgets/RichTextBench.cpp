@@ -14,11 +14,13 @@
 #include <cstdio>
 #include <string>
 
-namespace {
+namespace
+{
 
 void AddChatLines(ui::RichText* text, int lines)
 {
-    for (int i = 0; i < lines; ++i) {
+    for (int i = 0; i < lines; ++i)
+    {
         std::string name = u8"\n[玩家" + std::to_string(i % 7) + "]:";
         std::string line = u8"第" + std::to_string(i) + u8"句 hello, 大家好，今天手气不错，再来一局吧\n";
         text->pushBackElement(ui::RichElementText::create(1, ccc3(255, 0, 0), 255, name.c_str(), "宋体", 14));
@@ -38,7 +40,8 @@ ui::RichText* ChatText()
 
 void BM_RichTextLayout200ChatLines(benchmark::State& state)
 {
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         ui::RichText* text = ChatText();
         AddChatLines(text, 200);
         benchmark::DoNotOptimize(text->getElementHeight());
@@ -79,4 +82,4 @@ void BM_RichTextDraw200ChatLines(benchmark::State& state)
 }
 BENCHMARK(BM_RichTextDraw200ChatLines)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

@@ -9,7 +9,8 @@
 #include <new>
 #include <vector>
 
-namespace {
+namespace
+{
 std::atomic<long long> g_allocations{0};
 }
 
@@ -17,35 +18,48 @@ std::atomic<long long> g_allocations{0};
 // replacement pairs malloc with free by design.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
+void* operator new(std::size_t n)
+{
     ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 
-namespace {
+namespace
+{
 
 // 10,000 nodes on stage, each with one interval action for ever; one tick per iteration.
-void BM_TickTenThousandActions(benchmark::State& state) {
+void BM_TickTenThousandActions(benchmark::State& state)
+{
     CCDirector* director = CCDirector::sharedDirector();
     CCScene* scene = CCScene::create();
     scene->retain();
     scene->onEnter();
-    for (int i = 0; i < 10000; ++i) {
+    for (int i = 0; i < 10000; ++i)
+    {
         CCNode* n = CCNode::create();
         scene->addChild(n);
         n->runAction(CCRepeatForever::create(CCRotateBy::create(1.0f + (i % 7) * 0.1f, 360)));
     }
     CCAutoreleasePool::sharedPool()->clear();
     CCScheduler* scheduler = director->getScheduler();
-    for (int i = 0; i < 3; ++i) scheduler->update(1.0f / 60);  // warm up: past every first tick
+    for (int i = 0; i < 3; ++i)
+        scheduler->update(1.0f / 60); // warm up: past every first tick
 
     const long long before = g_allocations.load();
     long long frames = 0;
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         scheduler->update(1.0f / 60);
         ++frames;
     }
@@ -64,19 +78,22 @@ BENCHMARK(BM_TickTenThousandActions)->Unit(benchmark::kMicrosecond);
 // frame for axis-aligned sprites (SDL's blending blits, ~11 ns per covered pixel,
 // 8.2 Mpx) and about 300 ms rotated (triangle rasterisation). The tick of 10,000
 // actions: about 0.3 ms with no allocation per frame.
-void BM_DrawTwoThousandSprites(benchmark::State& state) {
+void BM_DrawTwoThousandSprites(benchmark::State& state)
+{
     const bool rotated = state.range(0) != 0;
     CCEGLView* view = CCEGLView::sharedOpenGLView();
     view->setFrameSize(1286, 753);
     view->setDesignResolutionSize(1286, 753, kResolutionExactFit);
     CCDirector* director = CCDirector::sharedDirector();
     director->setOpenGLView(view);
-    if (!view->getRenderer()) {
+    if (!view->getRenderer())
+    {
         state.SkipWithError("no window: set SDL_VIDEODRIVER=dummy");
         return;
     }
     std::vector<unsigned char> rgba(64 * 64 * 4);
-    for (size_t i = 0; i < rgba.size(); i += 4) {
+    for (size_t i = 0; i < rgba.size(); i += 4)
+    {
         rgba[i] = static_cast<unsigned char>(i % 251);
         rgba[i + 1] = 128;
         rgba[i + 2] = 200;
@@ -85,16 +102,19 @@ void BM_DrawTwoThousandSprites(benchmark::State& state) {
     CCTexture2D* texture = new CCTexture2D();
     texture->initWithData(rgba.data(), kCCTexture2DPixelFormat_RGBA8888, 64, 64, CCSize(64, 64));
     CCScene* scene = CCScene::create();
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 2000; ++i)
+    {
         CCSprite* s = CCSprite::createWithTexture(texture);
         s->setPosition(float((i * 37) % 1286), float((i * 53) % 753));
-        if (rotated) s->setRotation(float(i % 360));
+        if (rotated)
+            s->setRotation(float(i % 360));
         s->setOpacity(static_cast<GLubyte>(128 + i % 128));
         scene->addChild(s);
     }
     director->runWithScene(scene);
     director->stepFrame(0);
-    for (auto _ : state) director->drawScene();
+    for (auto _ : state)
+        director->drawScene();
     director->end();
     director->stepFrame(0);
     director->restart();
@@ -102,4 +122,4 @@ void BM_DrawTwoThousandSprites(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawTwoThousandSprites)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

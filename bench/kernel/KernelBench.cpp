@@ -18,9 +18,11 @@
 #include "frame/ClientKernel.h"
 #include "win/Waitable.h"
 
-namespace {
+namespace
+{
 
-class NullChannel : public IChannelService {
+class NullChannel : public IChannelService
+{
 public:
     bool IsValid() override { return true; }
     void Release() override {}
@@ -37,22 +39,28 @@ public:
 };
 
 // Takes every game message; with echo, sends it back as the game would answer.
-class BenchSink : public IClientKernelSink {
+class BenchSink : public IClientKernelSink
+{
 public:
     bool IsValid() override { return true; }
     void Release() override {}
-    void* QueryInterface(const IID& riid, DWORD ver) override {
-        if (InterfaceMatches(riid, ver, IID_IClientKernelSink, VER_IClientKernelSink)) return static_cast<IClientKernelSink*>(this);
-        if (InterfaceMatches(riid, ver, IID_IUnknownEx, VER_IUnknownEx)) return static_cast<IUnknownEx*>(this);
+    void* QueryInterface(const IID& riid, DWORD ver) override
+    {
+        if (InterfaceMatches(riid, ver, IID_IClientKernelSink, VER_IClientKernelSink))
+            return static_cast<IClientKernelSink*>(this);
+        if (InterfaceMatches(riid, ver, IID_IUnknownEx, VER_IUnknownEx))
+            return static_cast<IUnknownEx*>(this);
         return nullptr;
     }
     HWND GetFrameWnd() override { return DwordToHandle(1); }
     void ResetGameFrame() override {}
     void CloseGameFrame(bool) override {}
     bool IsEnabled() override { return true; }
-    bool OnEventSocket(const tagSocketCommand& c, const void* data, WORD size) override {
+    bool OnEventSocket(const tagSocketCommand& c, const void* data, WORD size) override
+    {
         ++events;
-        if (kernel != nullptr) kernel->SendSocketData(c.wMainCmdID, c.wSubCmdID, const_cast<void*>(data), size);
+        if (kernel != nullptr)
+            kernel->SendSocketData(c.wMainCmdID, c.wSubCmdID, const_cast<void*>(data), size);
         return true;
     }
     bool OnEventChannel(const tagChannelHead*, const void*, WORD, HWND) override { return false; }
@@ -74,7 +82,7 @@ public:
     void OnEventUpdateGoods(DWORD, DWORD) override {}
     void OnEventSetHeadImage(WORD, const void*, WORD) override {}
 
-    IClientKernel* kernel = nullptr;  // set to echo
+    IClientKernel* kernel = nullptr; // set to echo
     std::size_t events = 0;
 };
 
@@ -83,39 +91,46 @@ constexpr WORD kDispatchedSub = 7;
 constexpr WORD kEchoedSub = 9;
 
 template <class T>
-std::vector<BYTE> Bytes(const T& record) {
+std::vector<BYTE> Bytes(const T& record)
+{
     const BYTE* p = reinterpret_cast<const BYTE*>(&record);
     return std::vector<BYTE>(p, p + sizeof(T));
 }
 
 // A relayed game message of `payload` bytes of `fill`.
-std::vector<BYTE> GamePacket(WORD wSubCmdID, std::size_t payload, BYTE fill) {
+std::vector<BYTE> GamePacket(WORD wSubCmdID, std::size_t payload, BYTE fill)
+{
     std::vector<BYTE> packet(sizeof(tagSocketCommand) + payload, fill);
-    const tagSocketCommand command {MDM_GF_GAME, wSubCmdID};
+    const tagSocketCommand command{MDM_GF_GAME, wSubCmdID};
     std::memcpy(packet.data(), &command, sizeof(command));
     return packet;
 }
 
-bool Deliver(IChannelMessageSink* face, WORD main, WORD sub, const std::vector<BYTE>& data) {
-    tagChannelHead head {};
+bool Deliver(IChannelMessageSink* face, WORD main, WORD sub, const std::vector<BYTE>& data)
+{
+    tagChannelHead head{};
     head.wMainCmdID = main;
     head.wSubCmdID = sub;
     return face->OnChannelMessage(&head, data.data(), static_cast<WORD>(data.size()), nullptr);
 }
 
 // A kernel over the null channel in an eight-chair room with eight users seated.
-struct Table {
-    Table() {
+struct Table
+{
+    Table()
+    {
         kernel = new CClientKernel();
         kernel->AttachChannelService(&channel);
         kernel->InitClientKernel("", &sink);
-        face = static_cast<IChannelMessageSink*>(kernel->QueryInterface(IID_IChannelMessageSink, VER_IChannelMessageSink));
-        tagServerConfigMessage config {};
+        face =
+            static_cast<IChannelMessageSink*>(kernel->QueryInterface(IID_IChannelMessageSink, VER_IChannelMessageSink));
+        tagServerConfigMessage config{};
         config.dwUserID = 1000;
         config.wChairCount = 8;
         Deliver(face, IPC_MAIN_CONFIG, IPC_SUB_SERVER_INFO, Bytes(config));
-        for (WORD chair = 0; chair < 8; ++chair) {
-            tagUserEnterHead enter {};
+        for (WORD chair = 0; chair < 8; ++chair)
+        {
+            tagUserEnterHead enter{};
             enter.dwUserID = 1000 + chair;
             enter.wTableID = 1;
             enter.wChairID = chair;
@@ -130,17 +145,20 @@ struct Table {
     IChannelMessageSink* face;
 };
 
-void BM_DispatchUserStatus(benchmark::State& state) {
+void BM_DispatchUserStatus(benchmark::State& state)
+{
     Table table;
     std::vector<std::vector<BYTE>> messages;
-    for (DWORD i = 0; i < 16; ++i) {
-        tagUserStatusMessage status {};
+    for (DWORD i = 0; i < 16; ++i)
+    {
+        tagUserStatusMessage status{};
         status.dwUserID = 1000 + (i % 8);
         status.cbUserStatus = i < 8 ? US_PLAY : US_SIT;
         messages.push_back(Bytes(status));
     }
     std::size_t i = 0;
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         benchmark::DoNotOptimize(Deliver(table.face, IPC_MAIN_USER, IPC_SUB_USER_STATUS, messages[i]));
         i = (i + 1) & 15;
     }
@@ -148,7 +166,8 @@ void BM_DispatchUserStatus(benchmark::State& state) {
 }
 BENCHMARK(BM_DispatchUserStatus);
 
-void BM_DispatchRelay(benchmark::State& state) {
+void BM_DispatchRelay(benchmark::State& state)
+{
     Table table;
     const std::vector<BYTE> relay = GamePacket(kDispatchedSub, static_cast<std::size_t>(state.range(0)), 0x11);
     for (auto _ : state)
@@ -158,17 +177,20 @@ void BM_DispatchRelay(benchmark::State& state) {
 }
 BENCHMARK(BM_DispatchRelay)->Arg(16)->Arg(1024)->Arg(8176);
 
-double Percentile(std::vector<double> samples, double p) {
+double Percentile(std::vector<double> samples, double p)
+{
     std::sort(samples.begin(), samples.end());
     return samples[static_cast<std::size_t>(p * static_cast<double>(samples.size() - 1))];
 }
 
 // Each iteration: one plaza -> sink -> SendSocketData -> plaza round trip over
 // the real channel module, then one bare ping-pong of the same datagram size.
-void BM_RoundTripNextToBarePingPong(benchmark::State& state) {
+void BM_RoundTripNextToBarePingPong(benchmark::State& state)
+{
     BenchSink sink;
     ConnectedKernel table("kernel-bench", 0x00BE4C40, &sink);
-    if (!table.error().empty()) {
+    if (!table.error().empty())
+    {
         state.SkipWithError(table.error().c_str());
         return;
     }
@@ -184,10 +206,12 @@ void BM_RoundTripNextToBarePingPong(benchmark::State& state) {
     std::vector<double> real, bare;
     plaza::Message reply;
     using Clock = std::chrono::steady_clock;
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         auto t0 = Clock::now();
         link.Send(IPC_MAIN_SOCKET, IPC_SUB_SOCKET_RECV, relay.data(), relay.size());
-        do win::PumpWaitables(100);
+        do
+            win::PumpWaitables(100);
         while (link.Receive(&reply, 0) != plaza::PlazaLink::Recv::kMessage);
         auto t1 = Clock::now();
         send(pair[0], datagram.data(), datagram.size(), 0);
@@ -202,7 +226,8 @@ void BM_RoundTripNextToBarePingPong(benchmark::State& state) {
     close(pair[1]);
     sink.kernel = nullptr;
 
-    if (real.empty()) return;
+    if (real.empty())
+        return;
     const double realP50 = Percentile(real, 0.50), realP99 = Percentile(real, 0.99);
     const double bareP50 = Percentile(bare, 0.50), bareP99 = Percentile(bare, 0.99);
     state.counters["channel_p50_us"] = realP50;
@@ -214,4 +239,4 @@ void BM_RoundTripNextToBarePingPong(benchmark::State& state) {
 }
 BENCHMARK(BM_RoundTripNextToBarePingPong)->Arg(16)->Arg(1024)->Arg(8176)->Iterations(20000);
 
-}  // namespace
+} // namespace

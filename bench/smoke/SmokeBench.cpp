@@ -6,7 +6,8 @@
 static void BM_StringCopy(benchmark::State& state)
 {
     std::string source(64, 'x');
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         std::string copy(source);
         benchmark::DoNotOptimize(copy);
     }

@@ -18,7 +18,8 @@
 #include "win/Debug.h"
 #include "win/Waitable.h"
 
-namespace {
+namespace
+{
 
 // How long ConnectChannel waits for a plaza that is still starting, and how
 // long a send waits for room in the plaza's queue.
@@ -27,31 +28,42 @@ constexpr int kSendWaitMs = 1000;
 // Datagrams up to this size are copied into one piece before they are sent.
 constexpr std::size_t kSmallDatagram = 4096;
 
-void Report(const char* text, const std::string& detail) {
+void Report(const char* text, const std::string& detail)
+{
     std::fprintf(stderr, "ChannelModule: %s%s%s\n", text, detail.empty() ? "" : ": ", detail.c_str());
 }
 
 // The socket folder must be a folder of ours that nobody else can enter,
 // so that nobody else can stand in for the plaza.
-bool IsPrivateDirectory(const std::string& dir) {
-    struct stat st {};
-    if (lstat(dir.c_str(), &st) != 0) return false;
+bool IsPrivateDirectory(const std::string& dir)
+{
+    struct stat st
+    {
+    };
+    if (lstat(dir.c_str(), &st) != 0)
+        return false;
     return S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
 }
 
-int ConnectOnce(const sockaddr_un& addr, bool wait, int* error) {
+int ConnectOnce(const sockaddr_un& addr, bool wait, int* error)
+{
     int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
+    if (fd < 0)
+    {
         *error = errno;
         return -1;
     }
-    if (wait) {
-        timeval tv {kConnectWaitMs / 1000, (kConnectWaitMs % 1000) * 1000};
+    if (wait)
+    {
+        timeval tv{kConnectWaitMs / 1000, (kConnectWaitMs % 1000) * 1000};
         setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof(tv));
-    } else {
+    }
+    else
+    {
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     }
-    if (connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) != 0) {
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) != 0)
+    {
         *error = errno;
         close(fd);
         return -1;
@@ -59,16 +71,24 @@ int ConnectOnce(const sockaddr_un& addr, bool wait, int* error) {
     return fd;
 }
 
-}  // namespace
+} // namespace
 
 CChannelService::CChannelService() : m_Buffer(channel::kMaxDatagram + 1) {}
 
-CChannelService::~CChannelService() { Drop(nullptr); }
+CChannelService::~CChannelService()
+{
+    Drop(nullptr);
+}
 
-bool CChannelService::IsValid() { return true; }
+bool CChannelService::IsValid()
+{
+    return true;
+}
 
-void CChannelService::Release() {
-    if (m_bDelivering) {
+void CChannelService::Release()
+{
+    if (m_bDelivering)
+    {
         m_bReleasePending = true;
         Drop(nullptr);
         return;
@@ -76,41 +96,62 @@ void CChannelService::Release() {
     delete this;
 }
 
-void* CChannelService::QueryInterface(const IID& riid, DWORD dwQueryVer) {
+void* CChannelService::QueryInterface(const IID& riid, DWORD dwQueryVer)
+{
     if (InterfaceMatches(riid, dwQueryVer, IID_IChannelService, VER_IChannelService))
         return static_cast<IChannelService*>(this);
-    if (InterfaceMatches(riid, dwQueryVer, IID_IUnknownEx, VER_IUnknownEx)) return static_cast<IUnknownEx*>(this);
+    if (InterfaceMatches(riid, dwQueryVer, IID_IUnknownEx, VER_IUnknownEx))
+        return static_cast<IUnknownEx*>(this);
     return nullptr;
 }
 
-bool CChannelService::IsChannelConnected() { return m_nSocket >= 0; }
+bool CChannelService::IsChannelConnected()
+{
+    return m_nSocket >= 0;
+}
 
-bool CChannelService::SetChannelMessageSink(IUnknownEx* pIUnknownEx) {
-    if (pIUnknownEx == nullptr) return false;
-    auto* sink = static_cast<IChannelMessageSink*>(pIUnknownEx->QueryInterface(IID_IChannelMessageSink, VER_IChannelMessageSink));
-    if (sink == nullptr) return false;
+bool CChannelService::SetChannelMessageSink(IUnknownEx* pIUnknownEx)
+{
+    if (pIUnknownEx == nullptr)
+        return false;
+    auto* sink = static_cast<IChannelMessageSink*>(
+        pIUnknownEx->QueryInterface(IID_IChannelMessageSink, VER_IChannelMessageSink));
+    if (sink == nullptr)
+        return false;
     m_pIChannelMessageSink = sink;
     return true;
 }
 
-DWORD CChannelService::GetDroppedCount() { return m_dwDropped; }
+DWORD CChannelService::GetDroppedCount()
+{
+    return m_dwDropped;
+}
 
-DWORD CChannelService::GetDeliveredCount() { return m_dwDelivered; }
+DWORD CChannelService::GetDeliveredCount()
+{
+    return m_dwDelivered;
+}
 
-HWND CChannelService::GetPeerHandle() { return m_hWndPeer; }
+HWND CChannelService::GetPeerHandle()
+{
+    return m_hWndPeer;
+}
 
-bool CChannelService::ConnectChannel(HWND hWndPeer, bool bWaitPlaza) {
+bool CChannelService::ConnectChannel(HWND hWndPeer, bool bWaitPlaza)
+{
     Drop(nullptr);
     DWORD peer = HandleToDword(hWndPeer);
-    if (peer == 0) {
+    if (peer == 0)
+    {
         Report("no plaza to connect to", "peer id 0");
         return false;
     }
     const std::string dir = channel::SocketDirectory();
     const std::string path = channel::SocketPath(peer);
-    sockaddr_un addr {};
+    sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
-    if (path.size() >= sizeof(addr.sun_path)) {
+    if (path.size() >= sizeof(addr.sun_path))
+    {
         Report("socket path too long", path);
         return false;
     }
@@ -119,18 +160,25 @@ bool CChannelService::ConnectChannel(HWND hWndPeer, bool bWaitPlaza) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kConnectWaitMs);
     int fd = -1;
     int error = 0;
-    for (;;) {
-        if (IsPrivateDirectory(dir)) {
+    for (;;)
+    {
+        if (IsPrivateDirectory(dir))
+        {
             fd = ConnectOnce(addr, bWaitPlaza, &error);
-            if (fd >= 0) break;
-        } else {
+            if (fd >= 0)
+                break;
+        }
+        else
+        {
             error = ENOENT;
         }
         bool plazaNotUpYet = error == ENOENT || error == ECONNREFUSED;
-        if (!bWaitPlaza || !plazaNotUpYet || std::chrono::steady_clock::now() >= deadline) break;
+        if (!bWaitPlaza || !plazaNotUpYet || std::chrono::steady_clock::now() >= deadline)
+            break;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    if (fd < 0) {
+    if (fd < 0)
+    {
         if (!IsPrivateDirectory(dir))
             Report("socket folder missing or not private to this user", dir);
         else
@@ -138,17 +186,19 @@ bool CChannelService::ConnectChannel(HWND hWndPeer, bool bWaitPlaza) {
         return false;
     }
 
-    ucred cred {};
+    ucred cred{};
     socklen_t len = sizeof(cred);
-    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != geteuid()) {
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != geteuid())
+    {
         close(fd);
         Report("refused a plaza of another user", path);
         return false;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-    timeval none {0, 0};
+    timeval none{0, 0};
     setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &none, sizeof(none));
-    if (!win::RegisterWaitable(fd, [this](int) { OnReadable(); })) {
+    if (!win::RegisterWaitable(fd, [this](int) { OnReadable(); }))
+    {
         close(fd);
         Report("cannot register the channel socket", path);
         return false;
@@ -163,9 +213,12 @@ bool CChannelService::ConnectChannel(HWND hWndPeer, bool bWaitPlaza) {
 // bRoomClosed: the farewell's reason is the game server's close of the room
 // rather than the client's own leave. Either way the link is closed, no more
 // messages are delivered and every later send fails. Closing twice is harmless.
-bool CChannelService::CloseChannel(bool bNotifyPlaza, bool bRoomClosed) {
-    if (m_nSocket < 0) return true;
-    if (bNotifyPlaza) {
+bool CChannelService::CloseChannel(bool bNotifyPlaza, bool bRoomClosed)
+{
+    if (m_nSocket < 0)
+        return true;
+    if (bNotifyPlaza)
+    {
         BYTE reason = bRoomClosed ? channel::kFarewellRoomClosed : channel::kFarewellLeave;
         SendDatagram(channel::kOwnFarewell, 0, 0, &reason, 1);
     }
@@ -173,17 +226,22 @@ bool CChannelService::CloseChannel(bool bNotifyPlaza, bool bRoomClosed) {
     return true;
 }
 
-bool CChannelService::SendData(WORD wMainCmdID, WORD wSubCmdID, const void* pData, WORD wDataSize) {
-    if (wDataSize > 0 && pData == nullptr) return false;
+bool CChannelService::SendData(WORD wMainCmdID, WORD wSubCmdID, const void* pData, WORD wDataSize)
+{
+    if (wDataSize > 0 && pData == nullptr)
+        return false;
     return SendDatagram(channel::kOwnMessage, wMainCmdID, wSubCmdID, pData, wDataSize);
 }
 
-bool CChannelService::SendData(WORD wMainCmdID, WORD wSubCmdID) {
+bool CChannelService::SendData(WORD wMainCmdID, WORD wSubCmdID)
+{
     return SendDatagram(channel::kOwnMessage, wMainCmdID, wSubCmdID, nullptr, 0);
 }
 
-bool CChannelService::SendDatagram(DWORD dwOwn, WORD wMainCmdID, WORD wSubCmdID, const void* pData, WORD wDataSize) {
-    if (m_nSocket < 0) return false;
+bool CChannelService::SendDatagram(DWORD dwOwn, WORD wMainCmdID, WORD wSubCmdID, const void* pData, WORD wDataSize)
+{
+    if (m_nSocket < 0)
+        return false;
     unsigned char head[channel::kHeadSize];
     channel::Head h;
     h.own = dwOwn;
@@ -191,7 +249,7 @@ bool CChannelService::SendDatagram(DWORD dwOwn, WORD wMainCmdID, WORD wSubCmdID,
     h.sub = wSubCmdID;
     channel::PackHead(head, h);
     iovec iov[2] = {{head, sizeof(head)}, {const_cast<void*>(pData), wDataSize}};
-    msghdr msg {};
+    msghdr msg{};
     msg.msg_iov = iov;
     msg.msg_iovlen = wDataSize > 0 ? 2 : 1;
     const ssize_t whole = static_cast<ssize_t>(sizeof(head) + wDataSize);
@@ -199,30 +257,38 @@ bool CChannelService::SendDatagram(DWORD dwOwn, WORD wMainCmdID, WORD wSubCmdID,
     // gathering two.
     unsigned char small[kSmallDatagram];
     const bool isSmall = static_cast<std::size_t>(whole) <= sizeof(small);
-    if (isSmall) {
+    if (isSmall)
+    {
         std::memcpy(small, head, sizeof(head));
-        if (wDataSize > 0) std::memcpy(small + sizeof(head), pData, wDataSize);
+        if (wDataSize > 0)
+            std::memcpy(small + sizeof(head), pData, wDataSize);
     }
-    std::chrono::steady_clock::time_point deadline {};
-    for (;;) {
+    std::chrono::steady_clock::time_point deadline{};
+    for (;;)
+    {
         ssize_t sent = isSmall ? send(m_nSocket, small, static_cast<std::size_t>(whole), MSG_NOSIGNAL | MSG_DONTWAIT)
                                : sendmsg(m_nSocket, &msg, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (sent == whole) return true;
-        if (sent >= 0) return false;  // a datagram socket never sends part of a message
-        if (errno == EINTR) continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+        if (sent == whole)
+            return true;
+        if (sent >= 0)
+            return false; // a datagram socket never sends part of a message
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+        {
             Drop(std::strerror(errno));
             return false;
         }
         // The plaza's queue is full: wait a bounded time for room.
-        if (deadline == std::chrono::steady_clock::time_point {})
+        if (deadline == std::chrono::steady_clock::time_point{})
             deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSendWaitMs);
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
+        if (left.count() <= 0)
+        {
             Report("the plaza does not read, message not sent", "");
             return false;
         }
-        pollfd pfd {m_nSocket, POLLOUT, 0};
+        pollfd pfd{m_nSocket, POLLOUT, 0};
         poll(&pfd, 1, static_cast<int>(left.count()));
     }
 }
@@ -230,20 +296,25 @@ bool CChannelService::SendDatagram(DWORD dwOwn, WORD wMainCmdID, WORD wSubCmdID,
 // One datagram per wake-up. The main loop's poll is level-triggered, so it reports
 // the socket again at once while more are queued: nothing is left unread, no recv is
 // spent only to learn that the queue is empty, and the loop bounds how long it serves.
-void CChannelService::OnReadable() {
-    if (m_bDelivering || m_nSocket < 0) return;
+void CChannelService::OnReadable()
+{
+    if (m_bDelivering || m_nSocket < 0)
+        return;
     ssize_t n = recv(m_nSocket, m_Buffer.data(), m_Buffer.size(), MSG_DONTWAIT | MSG_TRUNC);
-    if (n < 0) {
+    if (n < 0)
+    {
         // A plaza that closed with our messages unread reports the reset once;
         // what it sent before is still queued and the next wake-up delivers it.
         if (errno != EINTR && errno != ECONNRESET && errno != EAGAIN && errno != EWOULDBLOCK)
             Drop(std::strerror(errno));
         return;
     }
-    if (n == 0) {
+    if (n == 0)
+    {
         // Either the plaza hung up or it sent an empty datagram.
-        pollfd hang {m_nSocket, POLLRDHUP, 0};
-        if (poll(&hang, 1, 0) > 0 && (hang.revents & (POLLRDHUP | POLLHUP)) != 0) {
+        pollfd hang{m_nSocket, POLLRDHUP, 0};
+        if (poll(&hang, 1, 0) > 0 && (hang.revents & (POLLRDHUP | POLLHUP)) != 0)
+        {
             Drop("the plaza closed the channel");
             return;
         }
@@ -251,40 +322,49 @@ void CChannelService::OnReadable() {
         return;
     }
     const std::size_t size = static_cast<std::size_t>(n);
-    if (size < channel::kHeadSize || size > channel::kMaxDatagram) {
+    if (size < channel::kHeadSize || size > channel::kMaxDatagram)
+    {
         ++m_dwDropped;
         TRACE("ChannelModule: dropped a datagram of %zu bytes\n", size);
         return;
     }
     channel::Head head = channel::UnpackHead(m_Buffer.data());
-    if (head.own != channel::kOwnMessage || m_pIChannelMessageSink == nullptr) {
+    if (head.own != channel::kOwnMessage || m_pIChannelMessageSink == nullptr)
+    {
         ++m_dwDropped;
         return;
     }
-    tagChannelHead channelHead {};
+    tagChannelHead channelHead{};
     channelHead.wMainCmdID = head.main;
     channelHead.wSubCmdID = head.sub;
     const WORD dataSize = static_cast<WORD>(size - channel::kHeadSize);
     ++m_dwDelivered;
     m_bDelivering = true;
-    m_pIChannelMessageSink->OnChannelMessage(&channelHead, dataSize > 0 ? m_Buffer.data() + channel::kHeadSize : nullptr,
-                                             dataSize, m_hWndPeer);
+    m_pIChannelMessageSink->OnChannelMessage(
+        &channelHead, dataSize > 0 ? m_Buffer.data() + channel::kHeadSize : nullptr, dataSize, m_hWndPeer);
     m_bDelivering = false;
-    if (m_bReleasePending) delete this;
+    if (m_bReleasePending)
+        delete this;
 }
 
-void CChannelService::Drop(const char* reason) {
-    if (m_nSocket < 0) return;
-    if (reason != nullptr) Report(reason, "");
+void CChannelService::Drop(const char* reason)
+{
+    if (m_nSocket < 0)
+        return;
+    if (reason != nullptr)
+        Report(reason, "");
     win::UnregisterWaitable(m_nSocket);
     close(m_nSocket);
     m_nSocket = -1;
 }
 
-DECLARE_CREATE_MODULE_EXPORT(CreateChannelService) {
+DECLARE_CREATE_MODULE_EXPORT(CreateChannelService)
+{
     CChannelService* service = new (std::nothrow) CChannelService();
-    if (service == nullptr) return nullptr;
+    if (service == nullptr)
+        return nullptr;
     void* face = service->QueryInterface(riid, dwInterfaceVer);
-    if (face == nullptr) delete service;
+    if (face == nullptr)
+        delete service;
     return face;
 }

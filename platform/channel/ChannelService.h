@@ -9,7 +9,8 @@
 
 #include "channel/IChannelService.h"
 
-class CChannelService final : public IChannelService {
+class CChannelService final : public IChannelService
+{
 public:
     CChannelService();
     virtual ~CChannelService();

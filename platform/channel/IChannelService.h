@@ -19,7 +19,8 @@ constexpr IID IID_IChannelService = {0x4D0151E9, 0xBD65, 0x4A4C, {0xA6, 0xF8, 0x
 constexpr DWORD VER_IChannelService = 0x08010100;
 
 // Head handed to the kernel beside the data. Bytes 0-3 belong to the channel module.
-struct tagChannelHead {
+struct tagChannelHead
+{
     BYTE cbChannelData[4];
     WORD wMainCmdID;
     WORD wSubCmdID;
@@ -29,7 +30,8 @@ static_assert(offsetof(tagChannelHead, wMainCmdID) == 4, "");
 static_assert(offsetof(tagChannelHead, wSubCmdID) == 6, "");
 
 // Receiver of the channel service's messages: the kernel's channel-sink face.
-class IChannelMessageSink : public IUnknownEx {
+class IChannelMessageSink : public IUnknownEx
+{
 public:
     // One plaza message; pData is valid only during the call. True = taken.
     virtual bool OnChannelMessage(const tagChannelHead* pHead, const void* pData, WORD wDataSize, HWND hWndSource) = 0;
@@ -39,7 +41,8 @@ public:
 // the thread that pumps the waitable registry (the host's main loop), one at a
 // time, in arrival order. The slots between the kernel's operations carry the
 // link's state and counters.
-class IChannelService : public IUnknownEx {
+class IChannelService : public IUnknownEx
+{
 public:
     virtual bool IsChannelConnected() = 0;
     // The receiver must answer IChannelMessageSink; true when accepted.

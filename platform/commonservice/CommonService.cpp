@@ -7,7 +7,8 @@
 
 #include "win/FileSystem.h"
 
-namespace {
+namespace
+{
 
 const char kMagic[4] = {'Z', 'E', 'M', '\x01'};
 const std::size_t kHeaderSize = 16;
@@ -16,7 +17,8 @@ const std::uint32_t kSeedMix = 0x9E3779B9u;
 std::uint32_t Fnv1a(const std::string& text)
 {
     std::uint32_t hash = 2166136261u;
-    for (unsigned char c : text) {
+    for (unsigned char c : text)
+    {
         hash ^= c;
         hash *= 16777619u;
     }
@@ -30,7 +32,8 @@ void ApplyKeystream(std::string& bytes, std::uint32_t nonce)
     std::uint32_t state = nonce ^ kSeedMix;
     if (state == 0)
         state = kSeedMix;
-    for (char& c : bytes) {
+    for (char& c : bytes)
+    {
         state ^= state << 13;
         state ^= state >> 17;
         state ^= state << 5;
@@ -114,7 +117,8 @@ char* CCommonService::GetListXml(const char* path)
         return &text[0];
 
     std::string zem;
-    switch (win::ReadRegularFile(path, kMaxListSize + kHeaderSize, zem)) {
+    switch (win::ReadRegularFile(path, kMaxListSize + kHeaderSize, zem))
+    {
     case win::FileRead::Ok:
         break;
     case win::FileRead::NotAFile:

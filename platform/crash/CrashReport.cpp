@@ -82,12 +82,18 @@ const char* signalName(int sig)
 {
     switch (sig)
     {
-    case SIGSEGV: return "SIGSEGV";
-    case SIGABRT: return "SIGABRT";
-    case SIGFPE: return "SIGFPE";
-    case SIGILL: return "SIGILL";
-    case SIGBUS: return "SIGBUS";
-    default: return "signal";
+    case SIGSEGV:
+        return "SIGSEGV";
+    case SIGABRT:
+        return "SIGABRT";
+    case SIGFPE:
+        return "SIGFPE";
+    case SIGILL:
+        return "SIGILL";
+    case SIGBUS:
+        return "SIGBUS";
+    default:
+        return "signal";
     }
 }
 
@@ -217,7 +223,9 @@ int crashInstallA(const CR_INSTALL_INFOA* info)
     alt.ss_size = sizeof(g_altStack);
     g_state.bOwnStack = ::sigaltstack(&alt, &g_state.previousStack) == 0;
 
-    struct sigaction act{};
+    struct sigaction act
+    {
+    };
     act.sa_sigaction = onFatalSignal;
     act.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&act.sa_mask);

@@ -33,8 +33,8 @@ enum : uint32_t
 struct CR_INSTALL_INFOA
 {
     uint32_t cb;
-    const char* pszEmailTo;     // recipient address
-    const char* pszSmtpProxy;   // mail server host
+    const char* pszEmailTo;   // recipient address
+    const char* pszSmtpProxy; // mail server host
     const char* pszSmtpLogin;
     const char* pszSmtpPassword; // kept in memory only; never printed, logged or written
     const char* pszErrorReportSaveDir;

@@ -11,13 +11,15 @@ CCAction::CCAction() : m_nTag(kCCActionTagInvalid) {}
 
 CCAction::~CCAction() = default;
 
-CCAction* CCAction::create() {
+CCAction* CCAction::create()
+{
     CCAction* a = new CCAction();
     a->autorelease();
     return a;
 }
 
-CCObject* CCAction::copyWithZone(CCZone* pZone) {
+CCObject* CCAction::copyWithZone(CCZone* pZone)
+{
     CCAction* copy = nullptr;
     if (pZone && pZone->m_pCopyObject)
         copy = static_cast<CCAction*>(pZone->m_pCopyObject);
@@ -27,30 +29,50 @@ CCObject* CCAction::copyWithZone(CCZone* pZone) {
     return copy;
 }
 
-void CCAction::update(float time) { (void)time; }
+void CCAction::update(float time)
+{
+    (void)time;
+}
 
-bool CCAction::isDone() { return true; }
+bool CCAction::isDone()
+{
+    return true;
+}
 
-void CCAction::startWithTarget(CCNode* pTarget) {
+void CCAction::startWithTarget(CCNode* pTarget)
+{
     m_pOriginalTarget = m_pTarget = pTarget;
 }
 
-void CCAction::stop() { m_pTarget = nullptr; }
+void CCAction::stop()
+{
+    m_pTarget = nullptr;
+}
 
-void CCAction::step(float dt) { (void)dt; }
+void CCAction::step(float dt)
+{
+    (void)dt;
+}
 
 // --- CCFiniteTimeAction
 
-CCFiniteTimeAction* CCFiniteTimeAction::reverse() { return nullptr; }
+CCFiniteTimeAction* CCFiniteTimeAction::reverse()
+{
+    return nullptr;
+}
 
 // --- CCActionInstant
 
-CCObject* CCActionInstant::copyWithZone(CCZone* pZone) {
+CCObject* CCActionInstant::copyWithZone(CCZone* pZone)
+{
     CCZone* newZone = nullptr;
     CCActionInstant* copy = nullptr;
-    if (pZone && pZone->m_pCopyObject) {
+    if (pZone && pZone->m_pCopyObject)
+    {
         copy = static_cast<CCActionInstant*>(pZone->m_pCopyObject);
-    } else {
+    }
+    else
+    {
         copy = new CCActionInstant();
         pZone = newZone = new CCZone(copy);
     }
@@ -59,41 +81,53 @@ CCObject* CCActionInstant::copyWithZone(CCZone* pZone) {
     return copy;
 }
 
-void CCActionInstant::step(float dt) {
+void CCActionInstant::step(float dt)
+{
     (void)dt;
     update(1);
 }
 
-void CCActionInstant::update(float time) { (void)time; }
+void CCActionInstant::update(float time)
+{
+    (void)time;
+}
 
-CCFiniteTimeAction* CCActionInstant::reverse() {
+CCFiniteTimeAction* CCActionInstant::reverse()
+{
     CCObject* c = copy();
-    if (c) c->autorelease();
+    if (c)
+        c->autorelease();
     return static_cast<CCFiniteTimeAction*>(c);
 }
 
 // --- CCActionInterval
 
-CCActionInterval* CCActionInterval::create(float d) {
+CCActionInterval* CCActionInterval::create(float d)
+{
     CCActionInterval* a = new CCActionInterval();
     a->initWithDuration(d);
     a->autorelease();
     return a;
 }
 
-bool CCActionInterval::initWithDuration(float d) {
+bool CCActionInterval::initWithDuration(float d)
+{
     m_fDuration = d == 0 ? FLT_EPSILON : d;
     m_elapsed = 0;
     m_bFirstTick = true;
     return true;
 }
 
-CCObject* CCActionInterval::copyWithZone(CCZone* pZone) {
+CCObject* CCActionInterval::copyWithZone(CCZone* pZone)
+{
     CCZone* newZone = nullptr;
     CCActionInterval* copy = nullptr;
-    if (pZone && pZone->m_pCopyObject) {
+    if (pZone && pZone->m_pCopyObject)
+    {
         copy = static_cast<CCActionInterval*>(pZone->m_pCopyObject);
-    } else {
+    }
+    else
+    {
         copy = new CCActionInterval();
         pZone = newZone = new CCZone(copy);
     }
@@ -103,35 +137,50 @@ CCObject* CCActionInterval::copyWithZone(CCZone* pZone) {
     return copy;
 }
 
-bool CCActionInterval::isDone() { return m_elapsed >= m_fDuration; }
+bool CCActionInterval::isDone()
+{
+    return m_elapsed >= m_fDuration;
+}
 
-void CCActionInterval::startWithTarget(CCNode* pTarget) {
+void CCActionInterval::startWithTarget(CCNode* pTarget)
+{
     CCFiniteTimeAction::startWithTarget(pTarget);
     m_elapsed = 0;
     m_bFirstTick = true;
 }
 
-void CCActionInterval::step(float dt) {
-    if (m_bFirstTick) {
+void CCActionInterval::step(float dt)
+{
+    if (m_bFirstTick)
+    {
         m_bFirstTick = false;
         m_elapsed = 0;
-    } else {
+    }
+    else
+    {
         m_elapsed += dt;
     }
     const float d = m_fDuration > FLT_EPSILON ? m_fDuration : FLT_EPSILON;
     float t = m_elapsed / d;
-    if (t > 1) t = 1;
-    if (t < 0) t = 0;
+    if (t > 1)
+        t = 1;
+    if (t < 0)
+        t = 0;
     update(t);
 }
 
-CCFiniteTimeAction* CCActionInterval::reverse() { return nullptr; }
+CCFiniteTimeAction* CCActionInterval::reverse()
+{
+    return nullptr;
+}
 
 // --- CCRepeatForever
 
-CCRepeatForever* CCRepeatForever::create(CCActionInterval* pAction) {
+CCRepeatForever* CCRepeatForever::create(CCActionInterval* pAction)
+{
     CCRepeatForever* a = new CCRepeatForever();
-    if (a->initWithAction(pAction)) {
+    if (a->initWithAction(pAction))
+    {
         a->autorelease();
         return a;
     }
@@ -139,20 +188,29 @@ CCRepeatForever* CCRepeatForever::create(CCActionInterval* pAction) {
     return nullptr;
 }
 
-CCRepeatForever::~CCRepeatForever() { CCSafeRelease(m_pInnerAction); }
+CCRepeatForever::~CCRepeatForever()
+{
+    CCSafeRelease(m_pInnerAction);
+}
 
-bool CCRepeatForever::initWithAction(CCActionInterval* pAction) {
-    if (!pAction) return false;
+bool CCRepeatForever::initWithAction(CCActionInterval* pAction)
+{
+    if (!pAction)
+        return false;
     CCAssignRetained(m_pInnerAction, pAction);
     return true;
 }
 
-CCObject* CCRepeatForever::copyWithZone(CCZone* pZone) {
+CCObject* CCRepeatForever::copyWithZone(CCZone* pZone)
+{
     CCZone* newZone = nullptr;
     CCRepeatForever* copy = nullptr;
-    if (pZone && pZone->m_pCopyObject) {
+    if (pZone && pZone->m_pCopyObject)
+    {
         copy = static_cast<CCRepeatForever*>(pZone->m_pCopyObject);
-    } else {
+    }
+    else
+    {
         copy = new CCRepeatForever();
         pZone = newZone = new CCZone(copy);
     }
@@ -164,14 +222,17 @@ CCObject* CCRepeatForever::copyWithZone(CCZone* pZone) {
     return copy;
 }
 
-void CCRepeatForever::startWithTarget(CCNode* pTarget) {
+void CCRepeatForever::startWithTarget(CCNode* pTarget)
+{
     CCAction::startWithTarget(pTarget);
     m_pInnerAction->startWithTarget(pTarget);
 }
 
-void CCRepeatForever::step(float dt) {
+void CCRepeatForever::step(float dt)
+{
     m_pInnerAction->step(dt);
-    if (m_pInnerAction->isDone()) {
+    if (m_pInnerAction->isDone())
+    {
         // Carry the time past the end into the next round, without allocating.
         const float over = m_pInnerAction->getElapsed() - m_pInnerAction->getDuration();
         m_pInnerAction->startWithTarget(m_pTarget);
@@ -182,25 +243,31 @@ void CCRepeatForever::step(float dt) {
 
 // --- CCMoveBy
 
-CCMoveBy* CCMoveBy::create(float duration, const CCPoint& deltaPosition) {
+CCMoveBy* CCMoveBy::create(float duration, const CCPoint& deltaPosition)
+{
     CCMoveBy* a = new CCMoveBy();
     a->initWithDuration(duration, deltaPosition);
     a->autorelease();
     return a;
 }
 
-bool CCMoveBy::initWithDuration(float duration, const CCPoint& deltaPosition) {
+bool CCMoveBy::initWithDuration(float duration, const CCPoint& deltaPosition)
+{
     CCActionInterval::initWithDuration(duration);
     m_positionDelta = deltaPosition;
     return true;
 }
 
-CCObject* CCMoveBy::copyWithZone(CCZone* pZone) {
+CCObject* CCMoveBy::copyWithZone(CCZone* pZone)
+{
     CCZone* newZone = nullptr;
     CCMoveBy* copy = nullptr;
-    if (pZone && pZone->m_pCopyObject) {
+    if (pZone && pZone->m_pCopyObject)
+    {
         copy = static_cast<CCMoveBy*>(pZone->m_pCopyObject);
-    } else {
+    }
+    else
+    {
         copy = new CCMoveBy();
         pZone = newZone = new CCZone(copy);
     }
@@ -210,13 +277,16 @@ CCObject* CCMoveBy::copyWithZone(CCZone* pZone) {
     return copy;
 }
 
-void CCMoveBy::startWithTarget(CCNode* pTarget) {
+void CCMoveBy::startWithTarget(CCNode* pTarget)
+{
     CCActionInterval::startWithTarget(pTarget);
     m_previousPosition = m_startPosition = pTarget->getPosition();
 }
 
-void CCMoveBy::update(float time) {
-    if (!m_pTarget) return;
+void CCMoveBy::update(float time)
+{
+    if (!m_pTarget)
+        return;
     // Moves stack: each adds only its own progress since the last update.
     const CCPoint current = m_pTarget->getPosition();
     const CCPoint diff = current - m_previousPosition;
@@ -226,29 +296,38 @@ void CCMoveBy::update(float time) {
     m_previousPosition = next;
 }
 
-CCFiniteTimeAction* CCMoveBy::reverse() { return CCMoveBy::create(m_fDuration, -m_positionDelta); }
+CCFiniteTimeAction* CCMoveBy::reverse()
+{
+    return CCMoveBy::create(m_fDuration, -m_positionDelta);
+}
 
 // --- CCRotateBy
 
-CCRotateBy* CCRotateBy::create(float duration, float fDeltaAngle) {
+CCRotateBy* CCRotateBy::create(float duration, float fDeltaAngle)
+{
     CCRotateBy* a = new CCRotateBy();
     a->initWithDuration(duration, fDeltaAngle);
     a->autorelease();
     return a;
 }
 
-bool CCRotateBy::initWithDuration(float duration, float fDeltaAngle) {
+bool CCRotateBy::initWithDuration(float duration, float fDeltaAngle)
+{
     CCActionInterval::initWithDuration(duration);
     m_fAngle = fDeltaAngle;
     return true;
 }
 
-CCObject* CCRotateBy::copyWithZone(CCZone* pZone) {
+CCObject* CCRotateBy::copyWithZone(CCZone* pZone)
+{
     CCZone* newZone = nullptr;
     CCRotateBy* copy = nullptr;
-    if (pZone && pZone->m_pCopyObject) {
+    if (pZone && pZone->m_pCopyObject)
+    {
         copy = static_cast<CCRotateBy*>(pZone->m_pCopyObject);
-    } else {
+    }
+    else
+    {
         copy = new CCRotateBy();
         pZone = newZone = new CCZone(copy);
     }
@@ -258,40 +337,55 @@ CCObject* CCRotateBy::copyWithZone(CCZone* pZone) {
     return copy;
 }
 
-void CCRotateBy::startWithTarget(CCNode* pTarget) {
+void CCRotateBy::startWithTarget(CCNode* pTarget)
+{
     CCActionInterval::startWithTarget(pTarget);
     m_fStartAngle = pTarget->getRotation();
 }
 
-void CCRotateBy::update(float time) {
-    if (m_pTarget) m_pTarget->setRotation(m_fStartAngle + m_fAngle * time);
+void CCRotateBy::update(float time)
+{
+    if (m_pTarget)
+        m_pTarget->setRotation(m_fStartAngle + m_fAngle * time);
 }
 
-CCFiniteTimeAction* CCRotateBy::reverse() { return CCRotateBy::create(m_fDuration, -m_fAngle); }
+CCFiniteTimeAction* CCRotateBy::reverse()
+{
+    return CCRotateBy::create(m_fDuration, -m_fAngle);
+}
 
 // --- CCCallFunc
 
-CCCallFunc* CCCallFunc::create(CCObject* pSelectorTarget, SEL_CallFunc selector) {
+CCCallFunc* CCCallFunc::create(CCObject* pSelectorTarget, SEL_CallFunc selector)
+{
     CCCallFunc* a = new CCCallFunc();
     a->initWithTarget(pSelectorTarget, selector);
     a->autorelease();
     return a;
 }
 
-CCCallFunc::~CCCallFunc() { CCSafeRelease(m_pSelectorTarget); }
+CCCallFunc::~CCCallFunc()
+{
+    CCSafeRelease(m_pSelectorTarget);
+}
 
-bool CCCallFunc::initWithTarget(CCObject* pSelectorTarget, SEL_CallFunc selector) {
+bool CCCallFunc::initWithTarget(CCObject* pSelectorTarget, SEL_CallFunc selector)
+{
     CCAssignRetained(m_pSelectorTarget, pSelectorTarget);
     m_pCallFunc = selector;
     return true;
 }
 
-CCObject* CCCallFunc::copyWithZone(CCZone* pZone) {
+CCObject* CCCallFunc::copyWithZone(CCZone* pZone)
+{
     CCZone* newZone = nullptr;
     CCCallFunc* copy = nullptr;
-    if (pZone && pZone->m_pCopyObject) {
+    if (pZone && pZone->m_pCopyObject)
+    {
         copy = static_cast<CCCallFunc*>(pZone->m_pCopyObject);
-    } else {
+    }
+    else
+    {
         copy = new CCCallFunc();
         pZone = newZone = new CCZone(copy);
     }
@@ -301,7 +395,9 @@ CCObject* CCCallFunc::copyWithZone(CCZone* pZone) {
     return copy;
 }
 
-void CCCallFunc::update(float time) {
+void CCCallFunc::update(float time)
+{
     (void)time;
-    if (m_pSelectorTarget && m_pCallFunc) (m_pSelectorTarget->*m_pCallFunc)();
+    if (m_pSelectorTarget && m_pCallFunc)
+        (m_pSelectorTarget->*m_pCallFunc)();
 }

@@ -8,7 +8,8 @@
 #include "engine/CCGeometry.h"
 #include "engine/CCObject.h"
 
-class CCAction : public CCObject {
+class CCAction : public CCObject
+{
 public:
     CCAction();
     ~CCAction() override;
@@ -44,7 +45,8 @@ protected:
     int m_nTag;
 };
 
-class CCFiniteTimeAction : public CCAction {
+class CCFiniteTimeAction : public CCAction
+{
 public:
     CCFiniteTimeAction() = default;
 
@@ -55,12 +57,13 @@ public:
     virtual CCFiniteTimeAction* reverse();
 
 protected:
-    float m_fDuration = 0;  // seconds
+    float m_fDuration = 0; // seconds
 };
 
 // The engine's own instant actions: done before their first step, their effect
 // happens in update(1) which step calls.
-class CCActionInstant : public CCFiniteTimeAction {
+class CCActionInstant : public CCFiniteTimeAction
+{
 public:
     CCActionInstant() = default;
     CCObject* copyWithZone(CCZone* pZone) override;
@@ -72,7 +75,8 @@ public:
 
 // The engine's own interval actions: t = elapsed / duration, clamped to [0, 1]; the
 // first step after a start counts no time.
-class CCActionInterval : public CCFiniteTimeAction {
+class CCActionInterval : public CCFiniteTimeAction
+{
 public:
     static CCActionInterval* create(float d);
     CCActionInterval() = default;
@@ -93,7 +97,8 @@ protected:
 };
 
 // Repeats an interval action for ever (never done).
-class CCRepeatForever : public CCAction {
+class CCRepeatForever : public CCAction
+{
 public:
     static CCRepeatForever* create(CCActionInterval* pAction);
     CCRepeatForever() = default;
@@ -110,7 +115,8 @@ private:
 };
 
 // A few engine interval actions, used by the engine's own widgets and the benchmarks.
-class CCMoveBy : public CCActionInterval {
+class CCMoveBy : public CCActionInterval
+{
 public:
     static CCMoveBy* create(float duration, const CCPoint& deltaPosition);
     bool initWithDuration(float duration, const CCPoint& deltaPosition);
@@ -125,7 +131,8 @@ protected:
     CCPoint m_previousPosition;
 };
 
-class CCRotateBy : public CCActionInterval {
+class CCRotateBy : public CCActionInterval
+{
 public:
     static CCRotateBy* create(float duration, float fDeltaAngle);
     bool initWithDuration(float duration, float fDeltaAngle);
@@ -140,7 +147,8 @@ protected:
 };
 
 // Calls a member function of a target once (the engine's call-back action).
-class CCCallFunc : public CCActionInstant {
+class CCCallFunc : public CCActionInstant
+{
 public:
     static CCCallFunc* create(CCObject* pSelectorTarget, SEL_CallFunc selector);
     CCCallFunc() = default;
@@ -150,6 +158,6 @@ public:
     void update(float time) override;
 
 private:
-    CCObject* m_pSelectorTarget = nullptr;  // retained
+    CCObject* m_pSelectorTarget = nullptr; // retained
     SEL_CallFunc m_pCallFunc = nullptr;
 };

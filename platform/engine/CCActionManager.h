@@ -14,7 +14,8 @@
 
 class CCAction;
 
-class CCActionManager : public CCObject {
+class CCActionManager : public CCObject
+{
 public:
     CCActionManager();
     ~CCActionManager() override;
@@ -34,13 +35,15 @@ public:
     void update(float dt) override;
 
 private:
-    struct Slot {
+    struct Slot
+    {
         CCAction* action;
         unsigned long long addedTick;
     };
-    struct Element {
+    struct Element
+    {
         CCObject* target;
-        std::vector<Slot> actions;  // null action: removed, compacted after the tick
+        std::vector<Slot> actions; // null action: removed, compacted after the tick
         unsigned int live = 0;
         bool paused = false;
     };
@@ -49,7 +52,7 @@ private:
     void dropSlot(Element* e, size_t index);
     void compact();
 
-    std::vector<std::unique_ptr<Element>> m_elements;  // in order of first action
+    std::vector<std::unique_ptr<Element>> m_elements; // in order of first action
     std::unordered_map<const CCObject*, Element*> m_index;
     bool m_bInTick = false;
     bool m_bDirty = false;

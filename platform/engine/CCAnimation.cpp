@@ -4,17 +4,25 @@
 
 // --- CCAnimationFrame
 
-CCAnimationFrame::~CCAnimationFrame() { CCSafeRelease(m_pSpriteFrame); }
+CCAnimationFrame::~CCAnimationFrame()
+{
+    CCSafeRelease(m_pSpriteFrame);
+}
 
-bool CCAnimationFrame::initWithSpriteFrame(CCSpriteFrame* spriteFrame, float delayUnits) {
+bool CCAnimationFrame::initWithSpriteFrame(CCSpriteFrame* spriteFrame, float delayUnits)
+{
     setSpriteFrame(spriteFrame);
     m_fDelayUnits = delayUnits;
     return true;
 }
 
-void CCAnimationFrame::setSpriteFrame(CCSpriteFrame* frame) { CCAssignRetained(m_pSpriteFrame, frame); }
+void CCAnimationFrame::setSpriteFrame(CCSpriteFrame* frame)
+{
+    CCAssignRetained(m_pSpriteFrame, frame);
+}
 
-CCObject* CCAnimationFrame::copyWithZone(CCZone* pZone) {
+CCObject* CCAnimationFrame::copyWithZone(CCZone* pZone)
+{
     CCAnimationFrame* copy = nullptr;
     if (pZone && pZone->m_pCopyObject)
         copy = static_cast<CCAnimationFrame*>(pZone->m_pCopyObject);
@@ -26,9 +34,11 @@ CCObject* CCAnimationFrame::copyWithZone(CCZone* pZone) {
 
 // --- CCAnimation
 
-CCAnimation* CCAnimation::create() {
+CCAnimation* CCAnimation::create()
+{
     CCAnimation* a = new CCAnimation();
-    if (a->init()) {
+    if (a->init())
+    {
         a->autorelease();
         return a;
     }
@@ -36,9 +46,11 @@ CCAnimation* CCAnimation::create() {
     return nullptr;
 }
 
-CCAnimation* CCAnimation::createWithSpriteFrames(CCArray* arrayOfSpriteFrames, float delay) {
+CCAnimation* CCAnimation::createWithSpriteFrames(CCArray* arrayOfSpriteFrames, float delay)
+{
     CCAnimation* a = new CCAnimation();
-    if (a->initWithSpriteFrames(arrayOfSpriteFrames, delay)) {
+    if (a->initWithSpriteFrames(arrayOfSpriteFrames, delay))
+    {
         a->autorelease();
         return a;
     }
@@ -46,9 +58,11 @@ CCAnimation* CCAnimation::createWithSpriteFrames(CCArray* arrayOfSpriteFrames, f
     return nullptr;
 }
 
-CCAnimation* CCAnimation::create(CCArray* arrayOfAnimationFrames, float delayPerUnit, unsigned int loops) {
+CCAnimation* CCAnimation::create(CCArray* arrayOfAnimationFrames, float delayPerUnit, unsigned int loops)
+{
     CCAnimation* a = new CCAnimation();
-    if (a->initWithAnimationFrames(arrayOfAnimationFrames, delayPerUnit, loops)) {
+    if (a->initWithAnimationFrames(arrayOfAnimationFrames, delayPerUnit, loops))
+    {
         a->autorelease();
         return a;
     }
@@ -56,19 +70,29 @@ CCAnimation* CCAnimation::create(CCArray* arrayOfAnimationFrames, float delayPer
     return nullptr;
 }
 
-CCAnimation::~CCAnimation() { CCSafeRelease(m_pFrames); }
+CCAnimation::~CCAnimation()
+{
+    CCSafeRelease(m_pFrames);
+}
 
-bool CCAnimation::init() { return initWithSpriteFrames(nullptr, 0.0f); }
+bool CCAnimation::init()
+{
+    return initWithSpriteFrames(nullptr, 0.0f);
+}
 
-bool CCAnimation::initWithSpriteFrames(CCArray* pFrames, float delay) {
+bool CCAnimation::initWithSpriteFrames(CCArray* pFrames, float delay)
+{
     m_uLoops = 1;
     m_fDelayPerUnit = delay;
     CCArray* records = CCArray::create();
     m_fTotalDelayUnits = 0;
-    if (pFrames) {
-        for (CCObject* o : *pFrames) {
+    if (pFrames)
+    {
+        for (CCObject* o : *pFrames)
+        {
             CCSpriteFrame* frame = dynamic_cast<CCSpriteFrame*>(o);
-            if (!frame) continue;  // nulls and other objects are not frames
+            if (!frame)
+                continue; // nulls and other objects are not frames
             CCAnimationFrame* record = new CCAnimationFrame();
             record->initWithSpriteFrame(frame, 1);
             records->addObject(record);
@@ -80,17 +104,23 @@ bool CCAnimation::initWithSpriteFrames(CCArray* pFrames, float delay) {
     return true;
 }
 
-bool CCAnimation::initWithAnimationFrames(CCArray* arrayOfAnimationFrames, float delayPerUnit, unsigned int loops) {
+bool CCAnimation::initWithAnimationFrames(CCArray* arrayOfAnimationFrames, float delayPerUnit, unsigned int loops)
+{
     m_fDelayPerUnit = delayPerUnit;
     m_uLoops = loops;
     CCArray* records = CCArray::create();
     m_fTotalDelayUnits = 0;
-    if (arrayOfAnimationFrames) {
-        for (CCObject* o : *arrayOfAnimationFrames) {
-            if (CCAnimationFrame* record = dynamic_cast<CCAnimationFrame*>(o)) {
+    if (arrayOfAnimationFrames)
+    {
+        for (CCObject* o : *arrayOfAnimationFrames)
+        {
+            if (CCAnimationFrame* record = dynamic_cast<CCAnimationFrame*>(o))
+            {
                 records->addObject(record);
                 m_fTotalDelayUnits += record->getDelayUnits();
-            } else if (CCSpriteFrame* frame = dynamic_cast<CCSpriteFrame*>(o)) {
+            }
+            else if (CCSpriteFrame* frame = dynamic_cast<CCSpriteFrame*>(o))
+            {
                 CCAnimationFrame* wrapped = new CCAnimationFrame();
                 wrapped->initWithSpriteFrame(frame, 1);
                 records->addObject(wrapped);
@@ -103,11 +133,17 @@ bool CCAnimation::initWithAnimationFrames(CCArray* arrayOfAnimationFrames, float
     return true;
 }
 
-void CCAnimation::setFrames(CCArray* frames) { CCAssignRetained(m_pFrames, frames); }
+void CCAnimation::setFrames(CCArray* frames)
+{
+    CCAssignRetained(m_pFrames, frames);
+}
 
-void CCAnimation::addSpriteFrame(CCSpriteFrame* pFrame) {
-    if (!pFrame) return;
-    if (!m_pFrames) setFrames(CCArray::create());
+void CCAnimation::addSpriteFrame(CCSpriteFrame* pFrame)
+{
+    if (!pFrame)
+        return;
+    if (!m_pFrames)
+        setFrames(CCArray::create());
     CCAnimationFrame* record = new CCAnimationFrame();
     record->initWithSpriteFrame(pFrame, 1);
     m_pFrames->addObject(record);
@@ -115,13 +151,18 @@ void CCAnimation::addSpriteFrame(CCSpriteFrame* pFrame) {
     m_fTotalDelayUnits += 1;
 }
 
-void CCAnimation::addSpriteFrameWithTexture(CCTexture2D* pobTexture, const CCRect& rect) {
+void CCAnimation::addSpriteFrameWithTexture(CCTexture2D* pobTexture, const CCRect& rect)
+{
     addSpriteFrame(CCSpriteFrame::createWithTexture(pobTexture, rect));
 }
 
-float CCAnimation::getDuration() { return m_fTotalDelayUnits * m_fDelayPerUnit; }
+float CCAnimation::getDuration()
+{
+    return m_fTotalDelayUnits * m_fDelayPerUnit;
+}
 
-CCObject* CCAnimation::copyWithZone(CCZone* pZone) {
+CCObject* CCAnimation::copyWithZone(CCZone* pZone)
+{
     CCAnimation* copy = nullptr;
     if (pZone && pZone->m_pCopyObject)
         copy = static_cast<CCAnimation*>(pZone->m_pCopyObject);

@@ -9,7 +9,8 @@
 class CCSpriteFrame;
 class CCTexture2D;
 
-class CCAnimationFrame : public CCObject {
+class CCAnimationFrame : public CCObject
+{
 public:
     CCAnimationFrame() = default;
     ~CCAnimationFrame() override;
@@ -29,7 +30,8 @@ private:
     float m_fDelayUnits = 0;
 };
 
-class CCAnimation : public CCObject {
+class CCAnimation : public CCObject
+{
 public:
     static CCAnimation* create();
     // One delay unit per sprite frame, `delay` seconds per unit.

@@ -3,7 +3,8 @@
 
 #include "win/ExecCharset.h"
 
-enum ccLanguageType {
+enum ccLanguageType
+{
     kLanguageEnglish = 0,
     kLanguageChinese,
     kLanguageFrench,
@@ -18,7 +19,8 @@ enum ccLanguageType {
     kLanguageArabic,
 };
 
-enum TargetPlatform {
+enum TargetPlatform
+{
     kTargetWindows,
     kTargetLinux,
     kTargetMacOS,
@@ -33,7 +35,8 @@ enum TargetPlatform {
     kTargetWP8,
 };
 
-class CCApplicationProtocol {
+class CCApplicationProtocol
+{
 public:
     virtual ~CCApplicationProtocol() = default;
     // The director and scene are set up here; false ends run at once.
@@ -46,7 +49,8 @@ public:
 };
 
 // One per process: the constructor registers it as the shared application.
-class CCApplication : public CCApplicationProtocol {
+class CCApplication : public CCApplicationProtocol
+{
 public:
     CCApplication();
     ~CCApplication() override;

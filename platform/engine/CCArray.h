@@ -6,7 +6,8 @@
 
 #include <vector>
 
-class CCArray : public CCObject {
+class CCArray : public CCObject
+{
 public:
     static CCArray* create();
     // Objects up to the first null argument.

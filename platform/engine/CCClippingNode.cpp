@@ -4,7 +4,6 @@
 #include "engine/CCRenderer.h"
 #include "engine/backend/ClipScope.h"
 
-
 CCClippingNode* CCClippingNode::create()
 {
     return create(nullptr);
@@ -13,7 +12,8 @@ CCClippingNode* CCClippingNode::create()
 CCClippingNode* CCClippingNode::create(CCNode* pStencil)
 {
     CCClippingNode* node = new CCClippingNode();
-    if (node->init(pStencil)) {
+    if (node->init(pStencil))
+    {
         node->autorelease();
         return node;
     }
@@ -103,15 +103,16 @@ void CCClippingNode::visit()
     if (!m_bVisible)
         return;
     CCRenderer* renderer = CCRenderer::current();
-    if (!renderer || !m_pStencil || m_bInverted) {
+    if (!renderer || !m_pStencil || m_bInverted)
+    {
         CCNode::visit();
         return;
     }
     // The draw transform of this visit: our transform under the parent's, which
     // the parent's visit has set.
-    CCAffineTransform nodeToWorld = m_pParent
-                                        ? CCAffineTransformConcat(nodeToParentTransform(), m_pParent->getDrawTransform())
-                                        : nodeToParentTransform();
+    CCAffineTransform nodeToWorld =
+        m_pParent ? CCAffineTransformConcat(nodeToParentTransform(), m_pParent->getDrawTransform())
+                  : nodeToParentTransform();
     textbackend::ClipScope scope(renderer, stencilRect(nodeToWorld));
     if (!scope.empty())
         CCNode::visit();

@@ -8,7 +8,8 @@
 
 #include "engine/CCNode.h"
 
-class CCClippingNode : public CCNode {
+class CCClippingNode : public CCNode
+{
 public:
     static CCClippingNode* create();
     static CCClippingNode* create(CCNode* pStencil);

@@ -4,7 +4,8 @@
 
 #include "win/ExecCharset.h"
 
-class CCClock {
+class CCClock
+{
 public:
     virtual ~CCClock() = default;
     // Seconds on a monotonic scale.
@@ -12,12 +13,14 @@ public:
 };
 
 // The monotonic system clock (the default).
-class CCSystemClock : public CCClock {
+class CCSystemClock : public CCClock
+{
 public:
     double now() override;
 };
 
-class CCManualClock : public CCClock {
+class CCManualClock : public CCClock
+{
 public:
     double now() override { return m_now; }
     void advance(double seconds) { m_now += seconds; }

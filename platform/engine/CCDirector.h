@@ -21,7 +21,8 @@ class CCScene;
 class CCScheduler;
 class CCTouchDispatcher;
 
-class CCDirector : public CCObject {
+class CCDirector : public CCObject
+{
 public:
     static CCDirector* sharedDirector();
     // The director if it was made, without making it.
@@ -122,11 +123,11 @@ private:
     CCClock* m_pClock = nullptr;
     CCScene* m_pRunningScene = nullptr;
     CCScene* m_pNextScene = nullptr;
-    std::vector<CCScene*> m_scenesStack;  // retained
+    std::vector<CCScene*> m_scenesStack; // retained
     bool m_bSendCleanupToScene = false;
     bool m_bPurgeDirectorInNextLoop = false;
     bool m_bEnded = false;
-    bool m_bInvalid = false;  // animation stopped
+    bool m_bInvalid = false; // animation stopped
     bool m_bPaused = false;
     bool m_bNextDeltaTimeZero = true;
     bool m_bDisplayStats = false;

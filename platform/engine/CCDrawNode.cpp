@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 // The renderer draws textured parallelograms; a triangle is the lower-left half of
 // a square mask stretched over the triangle's two edges.
@@ -14,10 +15,12 @@ constexpr int kMaskSize = 64;
 
 CCTexture2D* TriangleMask()
 {
-    static CCTexture2D* mask = [] {
+    static CCTexture2D* mask = []
+    {
         std::vector<unsigned char> rgba(kMaskSize * kMaskSize * 4, 255);
-        for (int v = 0; v < kMaskSize; ++v)      // row from the top
-            for (int u = 0; u < kMaskSize; ++u) {
+        for (int v = 0; v < kMaskSize; ++v) // row from the top
+            for (int u = 0; u < kMaskSize; ++u)
+            {
                 // Node space y = kMaskSize - v; inside when u + y <= size.
                 float coverage = std::clamp(float(v) - float(u) + 0.5f, 0.0f, 1.0f);
                 rgba[(v * kMaskSize + u) * 4 + 3] = static_cast<unsigned char>(coverage * 255);
@@ -25,7 +28,7 @@ CCTexture2D* TriangleMask()
         auto* texture = new CCTexture2D();
         texture->initWithData(rgba.data(), kCCTexture2DPixelFormat_RGBA8888, kMaskSize, kMaskSize,
                               CCSize(kMaskSize, kMaskSize));
-        return texture;  // kept for the process
+        return texture; // kept for the process
     }();
     return mask;
 }
@@ -44,12 +47,13 @@ ccColor4F Normalised(const ccColor4F& c)
     return c;
 }
 
-}  // namespace
+} // namespace
 
 CCDrawNode* CCDrawNode::create()
 {
     CCDrawNode* node = new CCDrawNode();
-    if (node->init()) {
+    if (node->init())
+    {
         node->autorelease();
         return node;
     }
@@ -89,7 +93,8 @@ void CCDrawNode::drawDot(const CCPoint& pos, float radius, const ccColor4F& colo
 {
     const int segments = 24;
     std::vector<CCPoint> verts;
-    for (int i = 0; i < segments; ++i) {
+    for (int i = 0; i < segments; ++i)
+    {
         float a = float(i) / segments * 2 * float(M_PI);
         verts.emplace_back(pos.x + radius * std::cos(a), pos.y + radius * std::sin(a));
     }
@@ -100,11 +105,14 @@ void CCDrawNode::drawSegment(const CCPoint& from, const CCPoint& to, float radiu
 {
     ccColor4F c = Normalised(color);
     addLine(from, to, radius * 2, c);
-    CCRect r(std::min(from.x, to.x) - radius, std::min(from.y, to.y) - radius,
-             std::fabs(to.x - from.x) + 2 * radius, std::fabs(to.y - from.y) + 2 * radius);
-    if (!m_bHasShapes) {
+    CCRect r(std::min(from.x, to.x) - radius, std::min(from.y, to.y) - radius, std::fabs(to.x - from.x) + 2 * radius,
+             std::fabs(to.y - from.y) + 2 * radius);
+    if (!m_bHasShapes)
+    {
         m_bounds = r;
-    } else {
+    }
+    else
+    {
         float minX = std::min(m_bounds.getMinX(), r.getMinX()), minY = std::min(m_bounds.getMinY(), r.getMinY());
         float maxX = std::max(m_bounds.getMaxX(), r.getMaxX()), maxY = std::max(m_bounds.getMaxY(), r.getMaxY());
         m_bounds = CCRect(minX, minY, maxX - minX, maxY - minY);
@@ -121,10 +129,13 @@ void CCDrawNode::drawPolygon(CCPoint* verts, unsigned int count, const ccColor4F
     ccColor4F border = Normalised(borderColor);
     const CCPoint* v = verts;
     // A parallelogram (rectangles included) is one quad; others a triangle fan.
-    if (count == 4 && std::fabs(v[0].x + v[2].x - v[1].x - v[3].x) < 1e-3f
-        && std::fabs(v[0].y + v[2].y - v[1].y - v[3].y) < 1e-3f) {
+    if (count == 4 && std::fabs(v[0].x + v[2].x - v[1].x - v[3].x) < 1e-3f &&
+        std::fabs(v[0].y + v[2].y - v[1].y - v[3].y) < 1e-3f)
+    {
         addQuad(v[0], v[1] - v[0], v[3] - v[0], fill);
-    } else {
+    }
+    else
+    {
         for (unsigned i = 1; i + 1 < count; ++i)
             addTriangle(v[0], v[i], v[i + 1], fill);
     }
@@ -133,13 +144,15 @@ void CCDrawNode::drawPolygon(CCPoint* verts, unsigned int count, const ccColor4F
             addLine(v[i], v[(i + 1) % count], borderWidth, border);
 
     float minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y;
-    for (unsigned i = 1; i < count; ++i) {
+    for (unsigned i = 1; i < count; ++i)
+    {
         minX = std::min(minX, v[i].x);
         maxX = std::max(maxX, v[i].x);
         minY = std::min(minY, v[i].y);
         maxY = std::max(maxY, v[i].y);
     }
-    if (m_bHasShapes) {
+    if (m_bHasShapes)
+    {
         minX = std::min(minX, m_bounds.getMinX());
         minY = std::min(minY, m_bounds.getMinY());
         maxX = std::max(maxX, m_bounds.getMaxX());
@@ -169,7 +182,8 @@ void CCDrawNode::draw()
         return;
     const CCAffineTransform& world = getDrawTransform();
     float opacity = getDrawOpacity();
-    for (const Quad& q : m_quads) {
+    for (const Quad& q : m_quads)
+    {
         CCQuadCommand cmd;
         cmd.size = CCSize(1, 1);
         CCAffineTransform local = CCAffineTransformMake(q.u.x, q.u.y, q.v.x, q.v.y, q.origin.x, q.origin.y);
@@ -178,7 +192,8 @@ void CCDrawNode::draw()
         renderer->drawQuad(cmd);
     }
     CCTexture2D* mask = m_triangles.empty() ? nullptr : TriangleMask();
-    for (const Triangle& t : m_triangles) {
+    for (const Triangle& t : m_triangles)
+    {
         CCQuadCommand cmd;
         cmd.texture = mask;
         cmd.textureRect = CCRect(0, 0, kMaskSize, kMaskSize);

@@ -8,7 +8,8 @@
 
 class CCTexture2D;
 
-class CCDrawNode : public CCNode {
+class CCDrawNode : public CCNode
+{
 public:
     static CCDrawNode* create();
     CCDrawNode();
@@ -36,7 +37,7 @@ private:
         CCPoint a, b, c;
         ccColor4F color;
     };
-    struct Quad  // parallelogram from origin along u and v
+    struct Quad // parallelogram from origin along u and v
     {
         CCPoint origin, u, v;
         ccColor4F color;

@@ -19,7 +19,8 @@
 class CCRenderer;
 class CCViewBackend;
 
-class CCEGLView {
+class CCEGLView
+{
 public:
     static CCEGLView* sharedOpenGLView();
     // Closes the window and frees the shared view (tests).

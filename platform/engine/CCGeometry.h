@@ -8,7 +8,8 @@
 
 typedef unsigned char GLubyte;
 
-class CCPoint {
+class CCPoint
+{
 public:
     float x;
     float y;
@@ -21,19 +22,34 @@ public:
     CCPoint operator-() const { return CCPoint(-x, -y); }
     CCPoint operator*(float a) const { return CCPoint(x * a, y * a); }
     CCPoint operator/(float a) const { return CCPoint(x / a, y / a); }
-    CCPoint& operator+=(const CCPoint& o) { x += o.x; y += o.y; return *this; }
-    CCPoint& operator-=(const CCPoint& o) { x -= o.x; y -= o.y; return *this; }
+    CCPoint& operator+=(const CCPoint& o)
+    {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    CCPoint& operator-=(const CCPoint& o)
+    {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     bool operator==(const CCPoint& o) const { return x == o.x && y == o.y; }
     bool operator!=(const CCPoint& o) const { return !(*this == o); }
 
-    void setPoint(float fx, float fy) { x = fx; y = fy; }
+    void setPoint(float fx, float fy)
+    {
+        x = fx;
+        y = fy;
+    }
     bool equals(const CCPoint& o) const { return *this == o; }
     bool fuzzyEquals(const CCPoint& o, float variance) const;
     float getLength() const;
     float getDistance(const CCPoint& o) const { return (*this - o).getLength(); }
 };
 
-class CCSize {
+class CCSize
+{
 public:
     float width;
     float height;
@@ -45,11 +61,16 @@ public:
     CCSize operator/(float a) const { return CCSize(width / a, height / a); }
     bool operator==(const CCSize& o) const { return width == o.width && height == o.height; }
     bool operator!=(const CCSize& o) const { return !(*this == o); }
-    void setSize(float w, float h) { width = w; height = h; }
+    void setSize(float w, float h)
+    {
+        width = w;
+        height = h;
+    }
     bool equals(const CCSize& o) const { return *this == o; }
 };
 
-class CCRect {
+class CCRect
+{
 public:
     CCPoint origin;
     CCSize size;
@@ -57,7 +78,11 @@ public:
     CCRect() {}
     CCRect(float x, float y, float w, float h) : origin(x, y), size(w, h) {}
 
-    void setRect(float x, float y, float w, float h) { origin.setPoint(x, y); size.setSize(w, h); }
+    void setRect(float x, float y, float w, float h)
+    {
+        origin.setPoint(x, y);
+        size.setSize(w, h);
+    }
     float getMinX() const { return origin.x; }
     float getMidX() const { return origin.x + size.width / 2; }
     float getMaxX() const { return origin.x + size.width; }
@@ -66,10 +91,12 @@ public:
     float getMaxY() const { return origin.y + size.height; }
     bool equals(const CCRect& o) const { return origin == o.origin && size == o.size; }
     // Edges count as inside: a point on the border of two touching rectangles is in both.
-    bool containsPoint(const CCPoint& p) const {
+    bool containsPoint(const CCPoint& p) const
+    {
         return p.x >= getMinX() && p.x <= getMaxX() && p.y >= getMinY() && p.y <= getMaxY();
     }
-    bool intersectsRect(const CCRect& o) const {
+    bool intersectsRect(const CCRect& o) const
+    {
         return !(getMaxX() < o.getMinX() || o.getMaxX() < getMinX() || getMaxY() < o.getMinY() ||
                  o.getMaxY() < getMinY());
     }
@@ -79,47 +106,74 @@ extern const CCPoint CCPointZero;
 extern const CCSize CCSizeZero;
 extern const CCRect CCRectZero;
 
-inline CCPoint CCPointMake(float x, float y) { return CCPoint(x, y); }
-inline CCSize CCSizeMake(float w, float h) { return CCSize(w, h); }
-inline CCRect CCRectMake(float x, float y, float w, float h) { return CCRect(x, y, w, h); }
+inline CCPoint CCPointMake(float x, float y)
+{
+    return CCPoint(x, y);
+}
+inline CCSize CCSizeMake(float w, float h)
+{
+    return CCSize(w, h);
+}
+inline CCRect CCRectMake(float x, float y, float w, float h)
+{
+    return CCRect(x, y, w, h);
+}
 
-struct ccColor3B {
+struct ccColor3B
+{
     GLubyte r;
     GLubyte g;
     GLubyte b;
 };
-struct ccColor4B {
+struct ccColor4B
+{
     GLubyte r;
     GLubyte g;
     GLubyte b;
     GLubyte a;
 };
-struct ccColor4F {
+struct ccColor4F
+{
     float r;
     float g;
     float b;
     float a;
 };
-inline ccColor3B ccc3(GLubyte r, GLubyte g, GLubyte b) { return ccColor3B{r, g, b}; }
-inline ccColor4B ccc4(GLubyte r, GLubyte g, GLubyte b, GLubyte a) { return ccColor4B{r, g, b, a}; }
-inline ccColor4F ccc4f(float r, float g, float b, float a) { return ccColor4F{r, g, b, a}; }
-inline bool ccc3BEqual(const ccColor3B& a, const ccColor3B& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+inline ccColor3B ccc3(GLubyte r, GLubyte g, GLubyte b)
+{
+    return ccColor3B{r, g, b};
+}
+inline ccColor4B ccc4(GLubyte r, GLubyte g, GLubyte b, GLubyte a)
+{
+    return ccColor4B{r, g, b, a};
+}
+inline ccColor4F ccc4f(float r, float g, float b, float a)
+{
+    return ccColor4F{r, g, b, a};
+}
+inline bool ccc3BEqual(const ccColor3B& a, const ccColor3B& b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
 extern const ccColor3B ccWHITE;
 extern const ccColor3B ccBLACK;
 
-enum CCTextAlignment {
+enum CCTextAlignment
+{
     kCCTextAlignmentLeft = 0,
     kCCTextAlignmentCenter = 1,
     kCCTextAlignmentRight = 2,
 };
-enum CCVerticalTextAlignment {
+enum CCVerticalTextAlignment
+{
     kCCVerticalTextAlignmentTop = 0,
     kCCVerticalTextAlignmentCenter = 1,
     kCCVerticalTextAlignmentBottom = 2,
 };
 // How the design resolution is laid over the frame. Only exact fit is implemented:
 // the design size is stretched to the frame independently in x and y.
-enum ResolutionPolicy {
+enum ResolutionPolicy
+{
     kResolutionExactFit = 0,
     kResolutionNoBorder = 1,
     kResolutionShowAll = 2,
@@ -129,12 +183,14 @@ enum ResolutionPolicy {
 };
 
 // x' = a*x + c*y + tx, y' = b*x + d*y + ty
-struct CCAffineTransform {
+struct CCAffineTransform
+{
     float a, b, c, d;
     float tx, ty;
 };
 extern const CCAffineTransform CCAffineTransformIdentity;
-inline CCAffineTransform CCAffineTransformMake(float a, float b, float c, float d, float tx, float ty) {
+inline CCAffineTransform CCAffineTransformMake(float a, float b, float c, float d, float tx, float ty)
+{
     return CCAffineTransform{a, b, c, d, tx, ty};
 }
 CCPoint CCPointApplyAffineTransform(const CCPoint& p, const CCAffineTransform& t);

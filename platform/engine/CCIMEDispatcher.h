@@ -6,7 +6,8 @@
 
 #include "win/ExecCharset.h"
 
-class CCIMEDelegate {
+class CCIMEDelegate
+{
 public:
     virtual ~CCIMEDelegate();
     // Becomes the receiver of typed text when canAttachWithIME agrees.
@@ -21,12 +22,17 @@ protected:
     virtual void didAttachWithIME() {}
     virtual bool canDetachWithIME() { return false; }
     virtual void didDetachWithIME() {}
-    virtual void insertText(const char* text, int len) { (void)text; (void)len; }
+    virtual void insertText(const char* text, int len)
+    {
+        (void)text;
+        (void)len;
+    }
     virtual void deleteBackward() {}
     virtual const char* getContentText() { return nullptr; }
 };
 
-class CCIMEDispatcher {
+class CCIMEDispatcher
+{
 public:
     static CCIMEDispatcher* sharedDispatcher();
 

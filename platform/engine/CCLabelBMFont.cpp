@@ -9,7 +9,8 @@
 #include <map>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // Descriptors are read once per path; a malformed one is not cached, so a fixed
 // file is read again on the next creation.
@@ -21,7 +22,8 @@ std::shared_ptr<const textbackend::BMFontFile> LoadConfiguration(const std::stri
         return it->second;
     auto font = std::make_shared<textbackend::BMFontFile>();
     std::string error;
-    if (!textbackend::LoadBMFont(path, *font, &error)) {
+    if (!textbackend::LoadBMFont(path, *font, &error))
+    {
         std::fprintf(stderr, "CCLabelBMFont: %s\n", error.c_str());
         return nullptr;
     }
@@ -32,10 +34,12 @@ std::shared_ptr<const textbackend::BMFontFile> LoadConfiguration(const std::stri
 std::vector<unsigned> DecodeUtf8(const std::string& s)
 {
     std::vector<unsigned> out;
-    for (size_t i = 0; i < s.size();) {
+    for (size_t i = 0; i < s.size();)
+    {
         unsigned char c = static_cast<unsigned char>(s[i]);
         int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
-        if (extra < 0 || (extra > 0 && i + extra >= s.size())) {
+        if (extra < 0 || (extra > 0 && i + extra >= s.size()))
+        {
             out.push_back(0xFFFD);
             ++i;
             continue;
@@ -49,12 +53,13 @@ std::vector<unsigned> DecodeUtf8(const std::string& s)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 CCLabelBMFont* CCLabelBMFont::create()
 {
     CCLabelBMFont* label = new CCLabelBMFont();
-    if (label->init()) {
+    if (label->init())
+    {
         label->autorelease();
         return label;
     }
@@ -66,7 +71,8 @@ CCLabelBMFont* CCLabelBMFont::create(const char* str, const char* fntFile, float
                                      CCPoint imageOffset)
 {
     CCLabelBMFont* label = new CCLabelBMFont();
-    if (label->initWithString(str, fntFile, width, alignment, imageOffset)) {
+    if (label->initWithString(str, fntFile, width, alignment, imageOffset))
+    {
         label->autorelease();
         return label;
     }
@@ -93,8 +99,10 @@ bool CCLabelBMFont::initWithString(const char* str, const char* fntFile, float w
     auto configuration = LoadConfiguration(fntFile);
     if (!configuration)
         return false;
-    for (const std::string& page : configuration->pages) {
-        if (!CCTextureCache::sharedTextureCache()->addImage(page.c_str())) {
+    for (const std::string& page : configuration->pages)
+    {
+        if (!CCTextureCache::sharedTextureCache()->addImage(page.c_str()))
+        {
             std::fprintf(stderr, "CCLabelBMFont: page image %s of %s cannot be loaded\n", page.c_str(), fntFile);
             return false;
         }
@@ -171,13 +179,16 @@ void CCLabelBMFont::updateLabel()
     std::vector<float> lineWidths(1, 0);
     float pen = 0;
     unsigned prev = 0;
-    size_t lastSpace = SIZE_MAX;  // index in the current line after which it may break
-    auto glyphOf = [&](unsigned id) -> const textbackend::BMGlyph* {
+    size_t lastSpace = SIZE_MAX; // index in the current line after which it may break
+    auto glyphOf = [&](unsigned id) -> const textbackend::BMGlyph*
+    {
         auto it = font.glyphs.find(id);
         return it == font.glyphs.end() ? nullptr : &it->second;
     };
-    for (unsigned cp : DecodeUtf8(m_sString)) {
-        if (cp == '\n') {
+    for (unsigned cp : DecodeUtf8(m_sString))
+    {
+        if (cp == '\n')
+        {
             lines.emplace_back();
             lineWidths.push_back(0);
             pen = 0;
@@ -191,9 +202,11 @@ void CCLabelBMFont::updateLabel()
         auto kern = font.kernings.find({prev, cp});
         if (kern != font.kernings.end())
             pen += kern->second;
-        if (m_fWidth > 0 && pen + g->xadvance > m_fWidth && !lines.back().empty() && cp != ' ') {
+        if (m_fWidth > 0 && pen + g->xadvance > m_fWidth && !lines.back().empty() && cp != ' ')
+        {
             std::vector<Placed> carried;
-            if (lastSpace != SIZE_MAX && lastSpace + 1 < lines.back().size()) {
+            if (lastSpace != SIZE_MAX && lastSpace + 1 < lines.back().size())
+            {
                 carried.assign(lines.back().begin() + lastSpace + 1, lines.back().end());
                 lines.back().resize(lastSpace + 1);
             }
@@ -212,7 +225,8 @@ void CCLabelBMFont::updateLabel()
         prev = cp;
     }
     float contentWidth = 0;
-    for (size_t n = 0; n < lines.size(); ++n) {
+    for (size_t n = 0; n < lines.size(); ++n)
+    {
         float w = 0;
         for (const Placed& p : lines[n])
             if (p.glyph->id != ' ')
@@ -225,14 +239,16 @@ void CCLabelBMFont::updateLabel()
     float height = empty ? 0 : float(lines.size() * font.lineHeight);
     setContentSize(CCSize(empty ? 0 : boxWidth, height));
 
-    for (size_t n = 0; n < lines.size(); ++n) {
+    for (size_t n = 0; n < lines.size(); ++n)
+    {
         float shift = 0;
         if (m_eAlignment == kCCTextAlignmentCenter)
             shift = (boxWidth - lineWidths[n]) / 2;
         else if (m_eAlignment == kCCTextAlignmentRight)
             shift = boxWidth - lineWidths[n];
         float lineTop = height - float(n * font.lineHeight);
-        for (const Placed& p : lines[n]) {
+        for (const Placed& p : lines[n])
+        {
             const textbackend::BMGlyph& g = *p.glyph;
             if (g.width <= 0 || g.height <= 0)
                 continue;
@@ -240,7 +256,7 @@ void CCLabelBMFont::updateLabel()
             CCRect rect(float(g.x) + m_tImageOffset.x, float(g.y) + m_tImageOffset.y, float(g.width), float(g.height));
             CCSprite* sprite = page ? CCSprite::createWithTexture(page, rect) : nullptr;
             if (!sprite)
-                continue;  // a glyph outside its page
+                continue; // a glyph outside its page
             sprite->setAnchorPoint(CCPoint(0, 0));
             sprite->setPosition(CCPoint(shift + p.x + g.xoffset, lineTop - g.yoffset - g.height));
             sprite->setColor(m_tColor);

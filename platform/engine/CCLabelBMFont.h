@@ -11,21 +11,22 @@
 #include <memory>
 #include <string>
 
-namespace textbackend {
+namespace textbackend
+{
 struct BMFontFile;
 }
 
 // Width value meaning "no wrapping, as wide as the text".
 const float kCCLabelAutomaticWidth = -1;
 
-class CCLabelBMFont : public CCNode, public CCRGBAProtocol {
+class CCLabelBMFont : public CCNode, public CCRGBAProtocol
+{
 public:
     static CCLabelBMFont* create();
     // Null when the descriptor or a page image is missing or the descriptor is
     // malformed (with the reason on stderr).
     static CCLabelBMFont* create(const char* str, const char* fntFile, float width = kCCLabelAutomaticWidth,
-                                 CCTextAlignment alignment = kCCTextAlignmentLeft,
-                                 CCPoint imageOffset = CCPointZero);
+                                 CCTextAlignment alignment = kCCTextAlignmentLeft, CCPoint imageOffset = CCPointZero);
 
     CCLabelBMFont();
     ~CCLabelBMFont() override;

@@ -3,16 +3,18 @@
 #include "engine/CCTexture2D.h"
 #include "engine/backend/TextRasterizer.h"
 
-namespace {
+namespace
+{
 
 const char* const kDefaultFont = "Helvetica";
 
-}  // namespace
+} // namespace
 
 CCLabelTTF* CCLabelTTF::create()
 {
     CCLabelTTF* label = new CCLabelTTF();
-    if (label->init()) {
+    if (label->init())
+    {
         label->autorelease();
         return label;
     }
@@ -35,7 +37,8 @@ CCLabelTTF* CCLabelTTF::create(const char* string, const char* fontName, float f
                                CCTextAlignment hAlignment, CCVerticalTextAlignment vAlignment)
 {
     CCLabelTTF* label = new CCLabelTTF();
-    if (label->initWithString(string, fontName, fontSize, dimensions, hAlignment, vAlignment)) {
+    if (label->initWithString(string, fontName, fontSize, dimensions, hAlignment, vAlignment))
+    {
         label->autorelease();
         return label;
     }
@@ -101,7 +104,8 @@ const char* CCLabelTTF::getString()
 
 void CCLabelTTF::setHorizontalAlignment(CCTextAlignment alignment)
 {
-    if (alignment != m_hAlignment) {
+    if (alignment != m_hAlignment)
+    {
         m_hAlignment = alignment;
         updateTexture();
     }
@@ -109,7 +113,8 @@ void CCLabelTTF::setHorizontalAlignment(CCTextAlignment alignment)
 
 void CCLabelTTF::setVerticalAlignment(CCVerticalTextAlignment verticalAlignment)
 {
-    if (verticalAlignment != m_vAlignment) {
+    if (verticalAlignment != m_vAlignment)
+    {
         m_vAlignment = verticalAlignment;
         updateTexture();
     }
@@ -118,7 +123,8 @@ void CCLabelTTF::setVerticalAlignment(CCVerticalTextAlignment verticalAlignment)
 void CCLabelTTF::setDimensions(const CCSize& dim)
 {
     CCSize d(dim.width < 0 ? 0 : dim.width, dim.height < 0 ? 0 : dim.height);
-    if (d != m_tDimensions) {
+    if (d != m_tDimensions)
+    {
         m_tDimensions = d;
         updateTexture();
     }
@@ -126,7 +132,8 @@ void CCLabelTTF::setDimensions(const CCSize& dim)
 
 void CCLabelTTF::setFontSize(float fontSize)
 {
-    if (fontSize != m_fFontSize) {
+    if (fontSize != m_fFontSize)
+    {
         m_fFontSize = fontSize;
         updateTexture();
     }
@@ -135,7 +142,8 @@ void CCLabelTTF::setFontSize(float fontSize)
 void CCLabelTTF::setFontName(const char* fontName)
 {
     std::string name = fontName ? fontName : kDefaultFont;
-    if (name != m_pFontName) {
+    if (name != m_pFontName)
+    {
         m_pFontName = name;
         updateTexture();
     }
@@ -148,14 +156,16 @@ void CCLabelTTF::updateTexture()
     textbackend::Bitmap bmp = textbackend::RenderText(
         m_string, m_pFontName, m_fFontSize, m_tDimensions.width, m_tDimensions.height,
         static_cast<textbackend::HAlign>(m_hAlignment), static_cast<textbackend::VAlign>(m_vAlignment));
-    if (bmp.width <= 0 || bmp.height <= 0 || bmp.rgba.empty()) {
+    if (bmp.width <= 0 || bmp.height <= 0 || bmp.rgba.empty())
+    {
         setTexture(nullptr);
         setTextureRect(CCRect(0, 0, float(bmp.width), float(bmp.height)));
         return;
     }
     CCTexture2D* texture = new CCTexture2D();
     CCSize size(float(bmp.width), float(bmp.height));
-    if (texture->initWithData(bmp.rgba.data(), kCCTexture2DPixelFormat_RGBA8888, bmp.width, bmp.height, size)) {
+    if (texture->initWithData(bmp.rgba.data(), kCCTexture2DPixelFormat_RGBA8888, bmp.width, bmp.height, size))
+    {
         texture->setPixelsRedrawable(true);
         setTexture(texture);
         setTextureRect(CCRect(0, 0, size.width, size.height));

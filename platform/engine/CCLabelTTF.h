@@ -11,7 +11,8 @@
 
 #include <string>
 
-class CCLabelTTF : public CCSprite {
+class CCLabelTTF : public CCSprite
+{
 public:
     static CCLabelTTF* create();
     static CCLabelTTF* create(const char* string, const char* fontName, float fontSize);

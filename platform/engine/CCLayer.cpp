@@ -6,9 +6,11 @@
 
 // --- CCLayer
 
-CCLayer* CCLayer::create() {
+CCLayer* CCLayer::create()
+{
     CCLayer* l = new CCLayer();
-    if (l->init()) {
+    if (l->init())
+    {
         l->autorelease();
         return l;
     }
@@ -16,71 +18,115 @@ CCLayer* CCLayer::create() {
     return nullptr;
 }
 
-CCLayer::CCLayer() {
+CCLayer::CCLayer()
+{
     m_bIgnoreAnchorPointForPosition = true;
     setAnchorPoint(CCPoint(0.5f, 0.5f));
 }
 
 CCLayer::~CCLayer() = default;
 
-bool CCLayer::init() {
+bool CCLayer::init()
+{
     setContentSize(CCDirector::sharedDirector()->getWinSize());
     return true;
 }
 
-void CCLayer::registerWithTouchDispatcher() {
+void CCLayer::registerWithTouchDispatcher()
+{
     CCDirector::sharedDirector()->getTouchDispatcher()->addStandardDelegate(this, 0);
 }
 
-void CCLayer::setTouchEnabled(bool value) {
-    if (m_bTouchEnabled == value) return;
+void CCLayer::setTouchEnabled(bool value)
+{
+    if (m_bTouchEnabled == value)
+        return;
     m_bTouchEnabled = value;
-    if (!m_bRunning) return;
-    if (value) {
+    if (!m_bRunning)
+        return;
+    if (value)
+    {
         registerWithTouchDispatcher();
         m_bRegistered = true;
-    } else {
+    }
+    else
+    {
         CCDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
         m_bRegistered = false;
     }
 }
 
-void CCLayer::onEnter() {
+void CCLayer::onEnter()
+{
     // The parent registers before its children enter, so at equal priority the
     // children (registered later) are offered touches first.
-    if (m_bTouchEnabled && !m_bRegistered) {
+    if (m_bTouchEnabled && !m_bRegistered)
+    {
         registerWithTouchDispatcher();
         m_bRegistered = true;
     }
     CCNode::onEnter();
 }
 
-void CCLayer::onExit() {
-    if (m_bRegistered) {
+void CCLayer::onExit()
+{
+    if (m_bRegistered)
+    {
         CCDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
         m_bRegistered = false;
     }
     CCNode::onExit();
 }
 
-bool CCLayer::ccTouchBegan(CCTouch* pTouch, CCEvent* pEvent) {
+bool CCLayer::ccTouchBegan(CCTouch* pTouch, CCEvent* pEvent)
+{
     (void)pTouch;
     (void)pEvent;
     return true;
 }
-void CCLayer::ccTouchMoved(CCTouch* pTouch, CCEvent* pEvent) { (void)pTouch; (void)pEvent; }
-void CCLayer::ccTouchEnded(CCTouch* pTouch, CCEvent* pEvent) { (void)pTouch; (void)pEvent; }
-void CCLayer::ccTouchCancelled(CCTouch* pTouch, CCEvent* pEvent) { (void)pTouch; (void)pEvent; }
-void CCLayer::ccTouchesBegan(CCSet* pTouches, CCEvent* pEvent) { (void)pTouches; (void)pEvent; }
-void CCLayer::ccTouchesMoved(CCSet* pTouches, CCEvent* pEvent) { (void)pTouches; (void)pEvent; }
-void CCLayer::ccTouchesEnded(CCSet* pTouches, CCEvent* pEvent) { (void)pTouches; (void)pEvent; }
-void CCLayer::ccTouchesCancelled(CCSet* pTouches, CCEvent* pEvent) { (void)pTouches; (void)pEvent; }
+void CCLayer::ccTouchMoved(CCTouch* pTouch, CCEvent* pEvent)
+{
+    (void)pTouch;
+    (void)pEvent;
+}
+void CCLayer::ccTouchEnded(CCTouch* pTouch, CCEvent* pEvent)
+{
+    (void)pTouch;
+    (void)pEvent;
+}
+void CCLayer::ccTouchCancelled(CCTouch* pTouch, CCEvent* pEvent)
+{
+    (void)pTouch;
+    (void)pEvent;
+}
+void CCLayer::ccTouchesBegan(CCSet* pTouches, CCEvent* pEvent)
+{
+    (void)pTouches;
+    (void)pEvent;
+}
+void CCLayer::ccTouchesMoved(CCSet* pTouches, CCEvent* pEvent)
+{
+    (void)pTouches;
+    (void)pEvent;
+}
+void CCLayer::ccTouchesEnded(CCSet* pTouches, CCEvent* pEvent)
+{
+    (void)pTouches;
+    (void)pEvent;
+}
+void CCLayer::ccTouchesCancelled(CCSet* pTouches, CCEvent* pEvent)
+{
+    (void)pTouches;
+    (void)pEvent;
+}
 
 // --- CCLayerColor
 
-CCLayerColor* CCLayerColor::create() {
+CCLayerColor* CCLayerColor::create()
+{
     CCLayerColor* l = new CCLayerColor();
-    if (l->init()) {
+    if (l->init())
+    {
         l->autorelease();
         return l;
     }
@@ -88,9 +134,11 @@ CCLayerColor* CCLayerColor::create() {
     return nullptr;
 }
 
-CCLayerColor* CCLayerColor::create(const ccColor4B& color) {
+CCLayerColor* CCLayerColor::create(const ccColor4B& color)
+{
     CCLayerColor* l = new CCLayerColor();
-    if (l->initWithColor(color)) {
+    if (l->initWithColor(color))
+    {
         l->autorelease();
         return l;
     }
@@ -98,9 +146,11 @@ CCLayerColor* CCLayerColor::create(const ccColor4B& color) {
     return nullptr;
 }
 
-CCLayerColor* CCLayerColor::create(const ccColor4B& color, float width, float height) {
+CCLayerColor* CCLayerColor::create(const ccColor4B& color, float width, float height)
+{
     CCLayerColor* l = new CCLayerColor();
-    if (l->initWithColor(color, width, height)) {
+    if (l->initWithColor(color, width, height))
+    {
         l->autorelease();
         return l;
     }
@@ -108,28 +158,45 @@ CCLayerColor* CCLayerColor::create(const ccColor4B& color, float width, float he
     return nullptr;
 }
 
-bool CCLayerColor::init() { return initWithColor(ccc4(0, 0, 0, 0)); }
+bool CCLayerColor::init()
+{
+    return initWithColor(ccc4(0, 0, 0, 0));
+}
 
-bool CCLayerColor::initWithColor(const ccColor4B& color) {
+bool CCLayerColor::initWithColor(const ccColor4B& color)
+{
     const CCSize s = CCDirector::sharedDirector()->getWinSize();
     return initWithColor(color, s.width, s.height);
 }
 
-bool CCLayerColor::initWithColor(const ccColor4B& color, float width, float height) {
-    if (!CCLayer::init()) return false;
+bool CCLayerColor::initWithColor(const ccColor4B& color, float width, float height)
+{
+    if (!CCLayer::init())
+        return false;
     m_tColor = ccc3(color.r, color.g, color.b);
     m_cOpacity = color.a;
     setContentSize(CCSize(width, height));
     return true;
 }
 
-void CCLayerColor::changeWidth(float w) { setContentSize(CCSize(w, m_obContentSize.height)); }
-void CCLayerColor::changeHeight(float h) { setContentSize(CCSize(m_obContentSize.width, h)); }
-void CCLayerColor::changeWidthAndHeight(float w, float h) { setContentSize(CCSize(w, h)); }
+void CCLayerColor::changeWidth(float w)
+{
+    setContentSize(CCSize(w, m_obContentSize.height));
+}
+void CCLayerColor::changeHeight(float h)
+{
+    setContentSize(CCSize(m_obContentSize.width, h));
+}
+void CCLayerColor::changeWidthAndHeight(float w, float h)
+{
+    setContentSize(CCSize(w, h));
+}
 
-void CCLayerColor::draw() {
+void CCLayerColor::draw()
+{
     CCRenderer* r = CCRenderer::current();
-    if (!r || m_obContentSize.width <= 0 || m_obContentSize.height <= 0) return;
+    if (!r || m_obContentSize.width <= 0 || m_obContentSize.height <= 0)
+        return;
     CCQuadCommand q;
     q.size = m_obContentSize;
     q.transform = m_sDrawTransform;
@@ -139,9 +206,11 @@ void CCLayerColor::draw() {
 
 // --- CCScene
 
-CCScene* CCScene::create() {
+CCScene* CCScene::create()
+{
     CCScene* s = new CCScene();
-    if (s->init()) {
+    if (s->init())
+    {
         s->autorelease();
         return s;
     }
@@ -149,14 +218,16 @@ CCScene* CCScene::create() {
     return nullptr;
 }
 
-CCScene::CCScene() {
+CCScene::CCScene()
+{
     m_bIgnoreAnchorPointForPosition = true;
     setAnchorPoint(CCPoint(0.5f, 0.5f));
 }
 
 CCScene::~CCScene() = default;
 
-bool CCScene::init() {
+bool CCScene::init()
+{
     setContentSize(CCDirector::sharedDirector()->getWinSize());
     return true;
 }

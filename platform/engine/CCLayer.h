@@ -9,27 +9,31 @@
 #include "engine/CCProtocols.h"
 #include "engine/CCTouchDelegateProtocol.h"
 
-struct CCAcceleration {
+struct CCAcceleration
+{
     double x;
     double y;
     double z;
     double timestamp;
 };
 
-class CCAccelerometerDelegate {
+class CCAccelerometerDelegate
+{
 public:
     virtual ~CCAccelerometerDelegate() = default;
     virtual void didAccelerate(CCAcceleration* pAccelerationValue) { (void)pAccelerationValue; }
 };
 
-class CCKeypadDelegate {
+class CCKeypadDelegate
+{
 public:
     virtual ~CCKeypadDelegate() = default;
     virtual void keyBackClicked() {}
     virtual void keyMenuClicked() {}
 };
 
-class CCLayer : public CCNode, public CCTouchDelegate, public CCAccelerometerDelegate, public CCKeypadDelegate {
+class CCLayer : public CCNode, public CCTouchDelegate, public CCAccelerometerDelegate, public CCKeypadDelegate
+{
 public:
     static CCLayer* create();
     CCLayer();
@@ -75,7 +79,8 @@ protected:
 };
 
 // A layer filled with one colour and opacity.
-class CCLayerColor : public CCLayer, public CCRGBAProtocol {
+class CCLayerColor : public CCLayer, public CCRGBAProtocol
+{
 public:
     static CCLayerColor* create();
     static CCLayerColor* create(const ccColor4B& color);
@@ -107,7 +112,8 @@ protected:
     GLubyte m_cOpacity = 0;
 };
 
-class CCScene : public CCNode {
+class CCScene : public CCNode
+{
 public:
     static CCScene* create();
     CCScene();

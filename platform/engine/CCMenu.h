@@ -9,16 +9,19 @@
 
 class CCMenuItem;
 
-enum tCCMenuState {
+enum tCCMenuState
+{
     kCCMenuStateWaiting,
     kCCMenuStateTrackingTouch,
 };
 
-enum {
+enum
+{
     kCCMenuHandlerPriority = -128,
 };
 
-class CCMenu : public CCLayer {
+class CCMenu : public CCLayer
+{
 public:
     static CCMenu* create();
     // Items up to the first null argument.
@@ -77,7 +80,8 @@ protected:
 
 // An item of a menu: a node with a target and a handler called on activation. Its
 // default anchor is the centre.
-class CCMenuItem : public CCNode {
+class CCMenuItem : public CCNode
+{
 public:
     static CCMenuItem* create();
     static CCMenuItem* create(CCObject* rec, SEL_MenuHandler selector);
@@ -115,7 +119,8 @@ protected:
 // An item drawn with images of any node kind: normal, selected and disabled. The
 // images are children at z 0 with anchor (0, 0), also retained by the item; the item
 // takes the normal image's content size.
-class CCMenuItemSprite : public CCMenuItem {
+class CCMenuItemSprite : public CCMenuItem
+{
 public:
     static CCMenuItemSprite* create(CCNode* normalSprite, CCNode* selectedSprite, CCNode* disabledSprite = nullptr);
     static CCMenuItemSprite* create(CCNode* normalSprite, CCNode* selectedSprite, CCObject* target,
@@ -127,8 +132,8 @@ public:
     ~CCMenuItemSprite() override;
 
     // False without a normal image.
-    bool initWithNormalSprite(CCNode* normalSprite, CCNode* selectedSprite, CCNode* disabledSprite,
-                              CCObject* target, SEL_MenuHandler selector);
+    bool initWithNormalSprite(CCNode* normalSprite, CCNode* selectedSprite, CCNode* disabledSprite, CCObject* target,
+                              SEL_MenuHandler selector);
 
     CCNode* getNormalImage() { return m_pNormalImage; }
     void setNormalImage(CCNode* pImage);

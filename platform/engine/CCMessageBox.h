@@ -13,13 +13,15 @@
 
 void CCMessageBox(const char* pszMsg, const char* pszTitle);
 
-struct CCMessageBoxRecord {
-    std::string text;   // raw bytes as passed
+struct CCMessageBoxRecord
+{
+    std::string text; // raw bytes as passed
     std::string title;
 };
 
 // Installed for its lifetime (the latest one wins); shows nothing while installed.
-class CCMessageBoxRecorder {
+class CCMessageBoxRecorder
+{
 public:
     CCMessageBoxRecorder();
     ~CCMessageBoxRecorder();

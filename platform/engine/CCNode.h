@@ -24,7 +24,8 @@ class CCScheduler;
 class CCTouch;
 
 // Tells a container which children lie outside the clip, so that its visit skips them.
-class CCChildCuller {
+class CCChildCuller
+{
 public:
     virtual ~CCChildCuller() = default;
     // `clip` is the active clip rectangle in the container's space.
@@ -43,7 +44,8 @@ const int kCCPrioritySystem = -2147483647 - 1;
 const int kCCNodeTagInvalid = -1;
 const int kCCActionTagInvalid = -1;
 
-class CCNode : public CCObject {
+class CCNode : public CCObject
+{
 public:
     static CCNode* create();
 
@@ -60,7 +62,7 @@ public:
     virtual void* getUserData() { return m_pUserData; }
     virtual void setUserData(void* pUserData) { m_pUserData = pUserData; }
     virtual CCObject* getUserObject() { return m_pUserObject; }
-    virtual void setUserObject(CCObject* pUserObject);  // retained
+    virtual void setUserObject(CCObject* pUserObject); // retained
 
     // --- transform
     virtual void setPosition(const CCPoint& position);

@@ -17,29 +17,33 @@ class CCEvent;
 
 // Carries the object being copied down a chain of copyWithZone calls: a subclass
 // makes the copy, wraps it in a zone and hands it to its parent's copyWithZone.
-class CCZone {
+class CCZone
+{
 public:
     explicit CCZone(CCObject* pObject = nullptr) : m_pCopyObject(pObject) {}
     CCObject* m_pCopyObject;
 };
 
-class CCCopying {
+class CCCopying
+{
 public:
     virtual CCObject* copyWithZone(CCZone* pZone);
     virtual ~CCCopying() = default;
 };
 
 // Walks values for serialisation; engine objects accept it through acceptVisitor.
-class CCDataVisitor {
+class CCDataVisitor
+{
 public:
     virtual ~CCDataVisitor() = default;
     virtual void visitObject(const CCObject* p) = 0;
 };
 
-class CCObject : public CCCopying {
+class CCObject : public CCCopying
+{
 public:
-    unsigned int m_uID;  // process-unique, for debugging
-    int m_nLuaID;        // script side reference; unused by the engine itself
+    unsigned int m_uID; // process-unique, for debugging
+    int m_nLuaID;       // script side reference; unused by the engine itself
 
     CCObject();
     ~CCObject() override;
@@ -60,7 +64,7 @@ public:
 
 protected:
     unsigned int m_uReference;
-    unsigned int m_uAutoReleaseCount;  // pending releases queued in the pool
+    unsigned int m_uAutoReleaseCount; // pending releases queued in the pool
 
     friend class CCAutoreleasePool;
 };
@@ -85,7 +89,8 @@ typedef int (CCObject::*SEL_Compare)(CCObject*);
 
 // The pool of pending releases. One pool per process; the director drains it at the
 // end of each frame, tests may drain it by hand.
-class CCAutoreleasePool {
+class CCAutoreleasePool
+{
 public:
     static CCAutoreleasePool* sharedPool();
 
@@ -99,27 +104,34 @@ public:
 
 private:
     std::vector<CCObject*> m_objects;
-    std::vector<CCObject*> m_draining;  // the batch clear() is releasing
+    std::vector<CCObject*> m_draining; // the batch clear() is releasing
     bool m_bDraining = false;
 };
 
 // Helpers for the raw-pointer members the engine interfaces use.
 template <class T>
-inline void CCSafeRelease(T*& p) {
-    if (p) {
+inline void CCSafeRelease(T*& p)
+{
+    if (p)
+    {
         p->release();
         p = nullptr;
     }
 }
 template <class T>
-inline void CCSafeRetain(T* p) {
-    if (p) p->retain();
+inline void CCSafeRetain(T* p)
+{
+    if (p)
+        p->retain();
 }
 // Retains the new value before releasing the old one, so assigning the held object
 // to itself is safe.
 template <class T>
-inline void CCAssignRetained(T*& member, T* value) {
-    if (value) value->retain();
-    if (member) member->release();
+inline void CCAssignRetained(T*& member, T* value)
+{
+    if (value)
+        value->retain();
+    if (member)
+        member->release();
     member = value;
 }

@@ -6,7 +6,8 @@
 
 // Colour and opacity, offered by sprites (and labels) and colour layers, not by plain
 // layers. Values are stored exactly as given.
-class CCRGBAProtocol {
+class CCRGBAProtocol
+{
 public:
     virtual ~CCRGBAProtocol() = default;
     virtual void setColor(const ccColor3B& color) = 0;
@@ -21,7 +22,8 @@ public:
 };
 
 class CCTexture2D;
-class CCTextureProtocol {
+class CCTextureProtocol
+{
 public:
     virtual ~CCTextureProtocol() = default;
     virtual CCTexture2D* getTexture() = 0;

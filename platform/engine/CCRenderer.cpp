@@ -4,17 +4,26 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 CCRenderer* s_current = nullptr;
 }
 
-CCRenderer* CCRenderer::current() { return s_current; }
+CCRenderer* CCRenderer::current()
+{
+    return s_current;
+}
 
-void CCRenderer::setCurrent(CCRenderer* renderer) { s_current = renderer; }
+void CCRenderer::setCurrent(CCRenderer* renderer)
+{
+    s_current = renderer;
+}
 
-bool ccSavePNG(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba) {
+bool ccSavePNG(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba)
+{
     std::string error;
-    if (engine_backend::SavePNG(path, width, height, rgba, &error)) return true;
+    if (engine_backend::SavePNG(path, width, height, rgba, &error))
+        return true;
     std::fprintf(stderr, "engine: cannot save \"%s\": %s\n", path.c_str(), error.c_str());
     return false;
 }

@@ -13,7 +13,8 @@ class CCTexture2D;
 // design space). With a texture it shows `textureRect` (pixels from the image's top
 // left), flipped as asked, tinted by `color` (alpha = opacity); without one it is
 // filled with `color`.
-struct CCQuadCommand {
+struct CCQuadCommand
+{
     const CCTexture2D* texture = nullptr;
     CCRect textureRect;
     CCSize size;
@@ -23,7 +24,8 @@ struct CCQuadCommand {
     bool flipY = false;
 };
 
-class CCRenderer {
+class CCRenderer
+{
 public:
     virtual ~CCRenderer() = default;
 

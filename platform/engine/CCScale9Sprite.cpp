@@ -10,7 +10,8 @@
 CCScale9Sprite* CCScale9Sprite::create(const char* file, CCRect rect, CCRect capInsets)
 {
     CCScale9Sprite* sprite = new CCScale9Sprite();
-    if (sprite->initWithFile(file, rect, capInsets)) {
+    if (sprite->initWithFile(file, rect, capInsets))
+    {
         sprite->autorelease();
         return sprite;
     }
@@ -36,7 +37,8 @@ CCScale9Sprite* CCScale9Sprite::create(const char* file)
 CCScale9Sprite* CCScale9Sprite::create()
 {
     CCScale9Sprite* sprite = new CCScale9Sprite();
-    if (sprite->init()) {
+    if (sprite->init())
+    {
         sprite->autorelease();
         return sprite;
     }
@@ -74,8 +76,9 @@ bool CCScale9Sprite::initWithTexture(CCTexture2D* texture, CCRect rect, CCRect c
     float tw = float(texture->getPixelsWide()), th = float(texture->getPixelsHigh());
     if (rect.equals(CCRectZero))
         rect = CCRect(0, 0, tw, th);
-    if (rect.size.width <= 0 || rect.size.height <= 0 || rect.origin.x < 0 || rect.origin.y < 0
-        || rect.getMaxX() > tw || rect.getMaxY() > th) {
+    if (rect.size.width <= 0 || rect.size.height <= 0 || rect.origin.x < 0 || rect.origin.y < 0 ||
+        rect.getMaxX() > tw || rect.getMaxY() > th)
+    {
         std::fprintf(stderr, "engine: nine-patch rectangle (%g, %g, %g, %g) lies outside the %gx%g texture\n",
                      rect.origin.x, rect.origin.y, rect.size.width, rect.size.height, tw, th);
         return false;
@@ -110,13 +113,17 @@ void CCScale9Sprite::draw()
     // than the caps, the caps shrink in proportion and the centre vanishes.
     float srcW[3] = {m_capInsets.origin.x, m_capInsets.size.width, getInsetRight()};
     float srcH[3] = {getInsetTop(), m_capInsets.size.height, getInsetBottom()};
-    auto fit = [](const float src[3], float total, float out[3]) {
+    auto fit = [](const float src[3], float total, float out[3])
+    {
         float caps = src[0] + src[2];
-        if (total >= caps) {
+        if (total >= caps)
+        {
             out[0] = src[0];
             out[2] = src[2];
             out[1] = total - caps;
-        } else {
+        }
+        else
+        {
             float k = caps > 0 ? total / caps : 0;
             out[0] = src[0] * k;
             out[2] = src[2] * k;
@@ -129,20 +136,24 @@ void CCScale9Sprite::draw()
 
     float opacity = getDrawOpacity() * m_cOpacity / 255.0f;
     ccColor4B color{m_tColor.r, m_tColor.g, m_tColor.b, static_cast<GLubyte>(std::lround(opacity * 255))};
-    if (m_bOpacityModifyRGB) {
+    if (m_bOpacityModifyRGB)
+    {
         color.r = static_cast<GLubyte>(color.r * opacity);
         color.g = static_cast<GLubyte>(color.g * opacity);
         color.b = static_cast<GLubyte>(color.b * opacity);
     }
     const CCAffineTransform& world = getDrawTransform();
     float sy = m_rect.origin.y;
-    float dy = size.height;  // top of the current row in node space
-    for (int row = 0; row < 3; ++row) {
+    float dy = size.height; // top of the current row in node space
+    for (int row = 0; row < 3; ++row)
+    {
         float sx = m_rect.origin.x;
         float dx = 0;
         dy -= dstH[row];
-        for (int col = 0; col < 3; ++col) {
-            if (srcW[col] > 0 && srcH[row] > 0 && dstW[col] > 0 && dstH[row] > 0) {
+        for (int col = 0; col < 3; ++col)
+        {
+            if (srcW[col] > 0 && srcH[row] > 0 && dstW[col] > 0 && dstH[row] > 0)
+            {
                 CCQuadCommand cmd;
                 cmd.texture = m_pTexture;
                 cmd.textureRect = CCRect(sx, sy, srcW[col], srcH[row]);

@@ -10,7 +10,8 @@
 
 class CCTexture2D;
 
-class CCScale9Sprite : public CCNode, public CCRGBAProtocol {
+class CCScale9Sprite : public CCNode, public CCRGBAProtocol
+{
 public:
     // The cap insets are the centre rectangle in the image rectangle's node
     // orientation: its origin is the left cap and the bottom cap, its size the
@@ -57,8 +58,8 @@ public:
     bool isOpacityModifyRGB() override { return m_bOpacityModifyRGB; }
 
 private:
-    CCTexture2D* m_pTexture = nullptr;  // retained
-    CCRect m_rect;                      // pixels of the image used
+    CCTexture2D* m_pTexture = nullptr; // retained
+    CCRect m_rect;                     // pixels of the image used
     CCRect m_capInsets;
     CCSize m_originalSize;
     ccColor3B m_tColor{255, 255, 255};

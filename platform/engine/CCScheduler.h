@@ -14,7 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
-class CCScheduler : public CCObject {
+class CCScheduler : public CCObject
+{
 public:
     CCScheduler();
     ~CCScheduler() override;
@@ -31,8 +32,8 @@ public:
     // call-back receives the time since its previous call. A selector already scheduled
     // on the target is updated (interval, repeat and delay restart), never doubled.
     // `paused` is the target's state when the target is new to the scheduler.
-    void scheduleSelector(SEL_SCHEDULE selector, CCObject* target, float interval, unsigned int repeat,
-                          float delay, bool paused);
+    void scheduleSelector(SEL_SCHEDULE selector, CCObject* target, float interval, unsigned int repeat, float delay,
+                          bool paused);
     void scheduleSelector(SEL_SCHEDULE selector, CCObject* target, float interval, bool paused);
     // target->update(dt) every tick; lower priority values run first.
     void scheduleUpdateForTarget(CCObject* target, int priority, bool paused);
@@ -50,11 +51,13 @@ public:
     unsigned int timerCount() const;
 
 private:
-    struct TargetState {
+    struct TargetState
+    {
         bool paused = false;
-        unsigned int users = 0;  // live timers and update entries of the target
+        unsigned int users = 0; // live timers and update entries of the target
     };
-    struct Timer {
+    struct Timer
+    {
         CCObject* target;
         TargetState* state;
         SEL_SCHEDULE selector;
@@ -68,7 +71,8 @@ private:
         unsigned long long addedTick;
         unsigned long long seenTick;
     };
-    struct UpdateEntry {
+    struct UpdateEntry
+    {
         CCObject* target;
         TargetState* state;
         int priority;
@@ -83,7 +87,7 @@ private:
 
     std::vector<Timer> m_timers;
     std::vector<UpdateEntry> m_updates;
-    std::vector<UpdateEntry> m_pendingUpdates;  // scheduled during a tick
+    std::vector<UpdateEntry> m_pendingUpdates; // scheduled during a tick
     std::unordered_map<const CCObject*, std::unique_ptr<TargetState>> m_targets;
     float m_fTimeScale = 1;
     bool m_bInTick = false;

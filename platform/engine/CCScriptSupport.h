@@ -9,7 +9,8 @@
 class CCAction;
 class CCObject;
 
-class CCScriptEngineProtocol {
+class CCScriptEngineProtocol
+{
 public:
     virtual ~CCScriptEngineProtocol() = default;
     virtual void removeScriptHandler(int nHandler) = 0;
@@ -19,7 +20,8 @@ public:
     virtual int executeCallFuncActionEvent(CCAction* pAction, CCObject* pTarget = nullptr) = 0;
 };
 
-class CCScriptEngineManager {
+class CCScriptEngineManager
+{
 public:
     static CCScriptEngineManager* sharedManager();
     static void purgeSharedManager();
@@ -36,19 +38,23 @@ private:
 
 // Records every call. reallocateScriptHandler answers the next identifier from
 // `nextHandler` on.
-class CCTestScriptEngine : public CCScriptEngineProtocol {
+class CCTestScriptEngine : public CCScriptEngineProtocol
+{
 public:
-    struct Event {
+    struct Event
+    {
         CCAction* action;
         CCObject* target;
     };
 
     void removeScriptHandler(int nHandler) override { removed.push_back(nHandler); }
-    int reallocateScriptHandler(int nHandler) override {
+    int reallocateScriptHandler(int nHandler) override
+    {
         reallocated.push_back(nHandler);
         return nextHandler++;
     }
-    int executeCallFuncActionEvent(CCAction* pAction, CCObject* pTarget = nullptr) override {
+    int executeCallFuncActionEvent(CCAction* pAction, CCObject* pTarget = nullptr) override
+    {
         events.push_back(Event{pAction, pTarget});
         return 0;
     }
@@ -60,7 +66,8 @@ public:
 };
 
 // Installs a script engine for its lifetime and restores the previous one.
-class CCScopedScriptEngine {
+class CCScopedScriptEngine
+{
 public:
     explicit CCScopedScriptEngine(CCScriptEngineProtocol* engine);
     ~CCScopedScriptEngine();

@@ -11,7 +11,8 @@
 CCScrollView* CCScrollView::create(CCSize size, CCNode* container)
 {
     CCScrollView* view = new CCScrollView();
-    if (view->initWithViewSize(size, container)) {
+    if (view->initWithViewSize(size, container))
+    {
         view->autorelease();
         return view;
     }
@@ -22,7 +23,8 @@ CCScrollView* CCScrollView::create(CCSize size, CCNode* container)
 CCScrollView* CCScrollView::create()
 {
     CCScrollView* view = new CCScrollView();
-    if (view->init()) {
+    if (view->init())
+    {
         view->autorelease();
         return view;
     }
@@ -42,7 +44,8 @@ bool CCScrollView::initWithViewSize(CCSize size, CCNode* container)
 {
     if (!CCLayer::init())
         return false;
-    if (!container) {
+    if (!container)
+    {
         container = CCLayer::create();
         if (!container)
             return false;
@@ -81,7 +84,8 @@ CCSize CCScrollView::getContainerSize()
 
 void CCScrollView::setContainerSize(CCSize size)
 {
-    if (m_pContainer) {
+    if (m_pContainer)
+    {
         m_pContainer->setContentSize(size);
         relocateContainer();
     }
@@ -119,7 +123,7 @@ CCPoint CCScrollView::clampedOffset(CCPoint offset)
 
 void CCScrollView::setContentOffset(CCPoint offset, bool animated)
 {
-    (void)animated;  // moves are immediate here
+    (void)animated; // moves are immediate here
     if (!m_pContainer)
         return;
     if (!m_bBounceable)
@@ -139,7 +143,8 @@ void CCScrollView::relocateContainer()
     if (!m_pContainer)
         return;
     CCPoint target = clampedOffset(m_pContainer->getPosition());
-    if (target != m_pContainer->getPosition()) {
+    if (target != m_pContainer->getPosition())
+    {
         m_pContainer->setPosition(target);
         if (m_pDelegate)
             m_pDelegate->scrollViewDidScroll(this);
@@ -185,11 +190,18 @@ void CCScrollView::ccTouchMoved(CCTouch* pTouch, CCEvent*)
     if (delta == CCPointZero)
         return;
     m_bTouchMoved = true;
-    switch (m_eDirection) {
-    case kCCScrollViewDirectionVertical: delta.x = 0; break;
-    case kCCScrollViewDirectionHorizontal: delta.y = 0; break;
-    case kCCScrollViewDirectionNone: return;
-    default: break;
+    switch (m_eDirection)
+    {
+    case kCCScrollViewDirectionVertical:
+        delta.x = 0;
+        break;
+    case kCCScrollViewDirectionHorizontal:
+        delta.y = 0;
+        break;
+    case kCCScrollViewDirectionNone:
+        return;
+    default:
+        break;
     }
     setContentOffset(m_pContainer->getPosition() + delta);
 }
@@ -234,7 +246,8 @@ void CCScrollView::visit()
     if (!m_bVisible)
         return;
     CCRenderer* renderer = CCRenderer::current();
-    if (!renderer) {
+    if (!renderer)
+    {
         CCLayer::visit();
         return;
     }

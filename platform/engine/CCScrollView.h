@@ -9,21 +9,24 @@
 
 class CCScrollView;
 
-class CCScrollViewDelegate {
+class CCScrollViewDelegate
+{
 public:
     virtual ~CCScrollViewDelegate() = default;
     virtual void scrollViewDidScroll(CCScrollView* view) = 0;
     virtual void scrollViewDidZoom(CCScrollView* view) = 0;
 };
 
-enum CCScrollViewDirection {
+enum CCScrollViewDirection
+{
     kCCScrollViewDirectionNone = -1,
     kCCScrollViewDirectionHorizontal = 0,
     kCCScrollViewDirectionVertical = 1,
     kCCScrollViewDirectionBoth = 2,
 };
 
-class CCScrollView : public CCLayer {
+class CCScrollView : public CCLayer
+{
 public:
     // A null container makes an empty node of the view size.
     static CCScrollView* create(CCSize size, CCNode* container = nullptr);

@@ -5,7 +5,8 @@
 
 #include <vector>
 
-class CCSet : public CCObject {
+class CCSet : public CCObject
+{
 public:
     static CCSet* create();
     CCSet();

@@ -8,7 +8,8 @@
 class CCSpriteFrame;
 class CCTexture2D;
 
-class CCSprite : public CCNode, public CCRGBAProtocol, public CCTextureProtocol {
+class CCSprite : public CCNode, public CCRGBAProtocol, public CCTextureProtocol
+{
 public:
     static CCSprite* create();
     static CCSprite* create(const char* pszFileName);
@@ -34,7 +35,7 @@ public:
 
     // --- CCTextureProtocol
     CCTexture2D* getTexture() override { return m_pobTexture; }
-    void setTexture(CCTexture2D* texture) override;  // retained
+    void setTexture(CCTexture2D* texture) override; // retained
     // The rectangle of the texture shown, in pixels from the image's top left; also
     // sets the content size.
     virtual void setTextureRect(const CCRect& rect);

@@ -2,14 +2,17 @@
 
 #include "engine/CCTexture2D.h"
 
-CCSpriteFrame* CCSpriteFrame::createWithTexture(CCTexture2D* pobTexture, const CCRect& rect) {
+CCSpriteFrame* CCSpriteFrame::createWithTexture(CCTexture2D* pobTexture, const CCRect& rect)
+{
     return createWithTexture(pobTexture, rect, false, CCPointZero, rect.size);
 }
 
 CCSpriteFrame* CCSpriteFrame::createWithTexture(CCTexture2D* pobTexture, const CCRect& rect, bool rotated,
-                                                const CCPoint& offset, const CCSize& originalSize) {
+                                                const CCPoint& offset, const CCSize& originalSize)
+{
     CCSpriteFrame* f = new CCSpriteFrame();
-    if (f->initWithTexture(pobTexture, rect, rotated, offset, originalSize)) {
+    if (f->initWithTexture(pobTexture, rect, rotated, offset, originalSize))
+    {
         f->autorelease();
         return f;
     }
@@ -17,15 +20,21 @@ CCSpriteFrame* CCSpriteFrame::createWithTexture(CCTexture2D* pobTexture, const C
     return nullptr;
 }
 
-CCSpriteFrame::~CCSpriteFrame() { CCSafeRelease(m_pobTexture); }
+CCSpriteFrame::~CCSpriteFrame()
+{
+    CCSafeRelease(m_pobTexture);
+}
 
-bool CCSpriteFrame::initWithTexture(CCTexture2D* pobTexture, const CCRect& rect) {
+bool CCSpriteFrame::initWithTexture(CCTexture2D* pobTexture, const CCRect& rect)
+{
     return initWithTexture(pobTexture, rect, false, CCPointZero, rect.size);
 }
 
 bool CCSpriteFrame::initWithTexture(CCTexture2D* pobTexture, const CCRect& rect, bool rotated, const CCPoint& offset,
-                                    const CCSize& originalSize) {
-    if (!pobTexture) return false;
+                                    const CCSize& originalSize)
+{
+    if (!pobTexture)
+        return false;
     setTexture(pobTexture);
     m_obRect = rect;
     m_bRotated = rotated;
@@ -34,9 +43,13 @@ bool CCSpriteFrame::initWithTexture(CCTexture2D* pobTexture, const CCRect& rect,
     return true;
 }
 
-void CCSpriteFrame::setTexture(CCTexture2D* pobTexture) { CCAssignRetained(m_pobTexture, pobTexture); }
+void CCSpriteFrame::setTexture(CCTexture2D* pobTexture)
+{
+    CCAssignRetained(m_pobTexture, pobTexture);
+}
 
-CCObject* CCSpriteFrame::copyWithZone(CCZone* pZone) {
+CCObject* CCSpriteFrame::copyWithZone(CCZone* pZone)
+{
     (void)pZone;
     CCSpriteFrame* copy = new CCSpriteFrame();
     copy->initWithTexture(m_pobTexture, m_obRect, m_bRotated, m_obOffset, m_obOriginalSize);

@@ -6,7 +6,8 @@
 
 class CCTexture2D;
 
-class CCSpriteFrame : public CCObject {
+class CCSpriteFrame : public CCObject
+{
 public:
     // Null for a null texture.
     static CCSpriteFrame* createWithTexture(CCTexture2D* pobTexture, const CCRect& rect);
@@ -27,7 +28,7 @@ public:
     const CCPoint& getOffset() const { return m_obOffset; }
     const CCSize& getOriginalSize() const { return m_obOriginalSize; }
     CCTexture2D* getTexture() { return m_pobTexture; }
-    void setTexture(CCTexture2D* pobTexture);  // retained
+    void setTexture(CCTexture2D* pobTexture); // retained
 
     CCObject* copyWithZone(CCZone* pZone) override;
 

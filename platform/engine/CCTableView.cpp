@@ -7,7 +7,8 @@
 CCTableViewCell* CCTableViewCell::create()
 {
     CCTableViewCell* cell = new CCTableViewCell();
-    if (cell->init()) {
+    if (cell->init())
+    {
         cell->autorelease();
         return cell;
     }
@@ -23,7 +24,8 @@ CCTableView* CCTableView::create(CCTableViewDataSource* dataSource, CCSize size)
 CCTableView* CCTableView::create(CCTableViewDataSource* dataSource, CCSize size, CCNode* container)
 {
     CCTableView* table = new CCTableView();
-    if (table->initWithViewSize(size, container)) {
+    if (table->initWithViewSize(size, container))
+    {
         table->autorelease();
         table->setDataSource(dataSource);
         table->updateCellPositions();
@@ -75,7 +77,8 @@ void CCTableView::setDelegate(CCTableViewDelegate* pDelegate)
 
 void CCTableView::setVerticalFillOrder(CCTableViewVerticalFillOrder order)
 {
-    if (order != m_eVordering) {
+    if (order != m_eVordering)
+    {
         m_eVordering = order;
         if (!m_cellsUsed.empty())
             reloadData();
@@ -97,7 +100,8 @@ void CCTableView::updateCellPositions()
     unsigned int count = m_pDataSource->numberOfCellsInTableView(this);
     float pos = 0;
     m_vCellsPositions.reserve(count + 1);
-    for (unsigned int i = 0; i < count; ++i) {
+    for (unsigned int i = 0; i < count; ++i)
+    {
         m_vCellsPositions.push_back(pos);
         CCSize s = m_pDataSource->tableCellSizeForIndex(this, i);
         pos += m_eDirection == kCCScrollViewDirectionHorizontal ? s.width : s.height;
@@ -111,10 +115,11 @@ void CCTableView::updateContentSize()
     CCSize size = m_eDirection == kCCScrollViewDirectionHorizontal ? CCSize(total, m_tViewSize.height)
                                                                    : CCSize(m_tViewSize.width, total);
     m_pContainer->setContentSize(size);
-    if (!m_bLoaded) {
+    if (!m_bLoaded)
+    {
         m_bLoaded = true;
-        m_pContainer->setPosition(m_eDirection == kCCScrollViewDirectionHorizontal ? CCPoint(0, 0)
-                                                                                   : CCPoint(0, minContainerOffset().y));
+        m_pContainer->setPosition(
+            m_eDirection == kCCScrollViewDirectionHorizontal ? CCPoint(0, 0) : CCPoint(0, minContainerOffset().y));
     }
     CCPoint target = clampedOffset(m_pContainer->getPosition());
     m_pContainer->setPosition(target);
@@ -127,7 +132,8 @@ CCPoint CCTableView::offsetFromIndex(unsigned int index)
     float start = m_vCellsPositions[index];
     if (m_eDirection == kCCScrollViewDirectionHorizontal)
         return CCPoint(start, 0);
-    if (m_eVordering == kCCTableViewFillTopDown) {
+    if (m_eVordering == kCCTableViewFillTopDown)
+    {
         float end = m_vCellsPositions[index + 1];
         return CCPoint(0, m_pContainer->getContentSize().height - end);
     }
@@ -139,7 +145,8 @@ int CCTableView::indexAtOffset(CCPoint offset)
     if (m_vCellsPositions.size() < 2)
         return -1;
     float along = offset.x;
-    if (m_eDirection != kCCScrollViewDirectionHorizontal) {
+    if (m_eDirection != kCCScrollViewDirectionHorizontal)
+    {
         along = m_eVordering == kCCTableViewFillTopDown ? m_pContainer->getContentSize().height - offset.y : offset.y;
     }
     if (along < 0 || along >= m_vCellsPositions.back())
@@ -157,7 +164,8 @@ void CCTableView::recycle(CCTableViewCell* cell)
     // A data source that never dequeues would otherwise make this grow with
     // every scroll; a handful is enough to refill a view.
     const size_t kKeptCells = 16;
-    if (m_cellsFreed.size() > kKeptCells) {
+    if (m_cellsFreed.size() > kKeptCells)
+    {
         m_cellsFreed.front()->release();
         m_cellsFreed.erase(m_cellsFreed.begin());
     }
@@ -192,16 +200,22 @@ void CCTableView::showVisibleCells()
     // The part of the container inside the view, along the scroll axis.
     CCPoint offset = m_pContainer->getPosition();
     float from, to;
-    if (m_eDirection == kCCScrollViewDirectionHorizontal) {
+    if (m_eDirection == kCCScrollViewDirectionHorizontal)
+    {
         from = -offset.x;
         to = from + m_tViewSize.width;
-    } else {
+    }
+    else
+    {
         float bottom = -offset.y, top = bottom + m_tViewSize.height;
-        if (m_eVordering == kCCTableViewFillTopDown) {
+        if (m_eVordering == kCCTableViewFillTopDown)
+        {
             float h = m_pContainer->getContentSize().height;
             from = h - top;
             to = h - bottom;
-        } else {
+        }
+        else
+        {
             from = bottom;
             to = top;
         }
@@ -213,14 +227,16 @@ void CCTableView::showVisibleCells()
     unsigned int end = std::min<unsigned int>(count, unsigned(last - m_vCellsPositions.begin()));
 
     std::vector<CCTableViewCell*> keep;
-    for (CCTableViewCell* cell : m_cellsUsed) {
+    for (CCTableViewCell* cell : m_cellsUsed)
+    {
         if (cell->getIdx() >= start && cell->getIdx() < end)
             keep.push_back(cell);
         else
             recycle(cell);
     }
     m_cellsUsed = keep;
-    for (unsigned int idx = start; idx < end; ++idx) {
+    for (unsigned int idx = start; idx < end; ++idx)
+    {
         if (cellAtIndex(idx))
             continue;
         CCTableViewCell* cell = m_pDataSource->tableCellAtIndex(this, idx);
@@ -240,7 +256,8 @@ void CCTableView::showVisibleCells()
 void CCTableView::reloadData()
 {
     unhighlight();
-    for (CCTableViewCell* cell : m_cellsUsed) {
+    for (CCTableViewCell* cell : m_cellsUsed)
+    {
         if (m_pTableViewDelegate)
             m_pTableViewDelegate->tableCellWillRecycle(this, cell);
         m_pContainer->removeChild(cell, true);
@@ -256,7 +273,8 @@ void CCTableView::reloadData()
 
 void CCTableView::updateCellAtIndex(unsigned int idx)
 {
-    if (CCTableViewCell* cell = cellAtIndex(idx)) {
+    if (CCTableViewCell* cell = cellAtIndex(idx))
+    {
         m_cellsUsed.erase(std::find(m_cellsUsed.begin(), m_cellsUsed.end(), cell));
         recycle(cell);
     }

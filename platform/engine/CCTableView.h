@@ -10,7 +10,8 @@
 
 class CCTableView;
 
-class CCTableViewCell : public CCNode {
+class CCTableViewCell : public CCNode
+{
 public:
     static CCTableViewCell* create();
     CCTableViewCell() = default;
@@ -26,7 +27,8 @@ private:
     unsigned int m_uIdx = kInvalidIndex;
 };
 
-class CCTableViewDataSource {
+class CCTableViewDataSource
+{
 public:
     virtual ~CCTableViewDataSource() = default;
     // The default asks cellSizeForTable.
@@ -45,22 +47,37 @@ public:
     virtual unsigned int numberOfCellsInTableView(CCTableView* table) = 0;
 };
 
-class CCTableViewDelegate : public CCScrollViewDelegate {
+class CCTableViewDelegate : public CCScrollViewDelegate
+{
 public:
     // A press released on the cell without scrolling.
     virtual void tableCellTouched(CCTableView* table, CCTableViewCell* cell) = 0;
-    virtual void tableCellHighlight(CCTableView* table, CCTableViewCell* cell) { (void)table; (void)cell; }
-    virtual void tableCellUnhighlight(CCTableView* table, CCTableViewCell* cell) { (void)table; (void)cell; }
-    virtual void tableCellWillRecycle(CCTableView* table, CCTableViewCell* cell) { (void)table; (void)cell; }
+    virtual void tableCellHighlight(CCTableView* table, CCTableViewCell* cell)
+    {
+        (void)table;
+        (void)cell;
+    }
+    virtual void tableCellUnhighlight(CCTableView* table, CCTableViewCell* cell)
+    {
+        (void)table;
+        (void)cell;
+    }
+    virtual void tableCellWillRecycle(CCTableView* table, CCTableViewCell* cell)
+    {
+        (void)table;
+        (void)cell;
+    }
 };
 
-enum CCTableViewVerticalFillOrder {
+enum CCTableViewVerticalFillOrder
+{
     kCCTableViewFillTopDown = 0,
     kCCTableViewFillBottomUp = 1,
 };
 
 // Only the cells whose rows meet the active clip are drawn.
-class CCTableView : public CCScrollView, public CCScrollViewDelegate, private CCChildCuller {
+class CCTableView : public CCScrollView, public CCScrollViewDelegate, private CCChildCuller
+{
 public:
     static CCTableView* create(CCTableViewDataSource* dataSource, CCSize size);
     static CCTableView* create(CCTableViewDataSource* dataSource, CCSize size, CCNode* container);
@@ -115,9 +132,9 @@ private:
     CCTableViewDataSource* m_pDataSource = nullptr;
     CCTableViewDelegate* m_pTableViewDelegate = nullptr;
     CCTableViewVerticalFillOrder m_eVordering = kCCTableViewFillTopDown;
-    std::vector<float> m_vCellsPositions;  // start of each row along the scroll axis, plus the end
-    std::vector<CCTableViewCell*> m_cellsUsed;   // in view, children of the container
-    std::vector<CCTableViewCell*> m_cellsFreed;  // retained
+    std::vector<float> m_vCellsPositions;       // start of each row along the scroll axis, plus the end
+    std::vector<CCTableViewCell*> m_cellsUsed;  // in view, children of the container
+    std::vector<CCTableViewCell*> m_cellsFreed; // retained
     CCTableViewCell* m_pTouchedCell = nullptr;
     bool m_bLoaded = false;
 };

@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 int CountUtf8Chars(const std::string& s)
 {
@@ -18,14 +19,15 @@ int CountUtf8Chars(const std::string& s)
     return n;
 }
 
-}  // namespace
+} // namespace
 
 CCTextFieldTTF* CCTextFieldTTF::textFieldWithPlaceHolder(const char* placeholder, const CCSize& dimensions,
                                                          CCTextAlignment alignment, const char* fontName,
                                                          float fontSize)
 {
     CCTextFieldTTF* field = new CCTextFieldTTF();
-    if (field->initWithPlaceHolder(placeholder, dimensions, alignment, fontName, fontSize)) {
+    if (field->initWithPlaceHolder(placeholder, dimensions, alignment, fontName, fontSize))
+    {
         field->autorelease();
         return field;
     }
@@ -33,11 +35,11 @@ CCTextFieldTTF* CCTextFieldTTF::textFieldWithPlaceHolder(const char* placeholder
     return nullptr;
 }
 
-CCTextFieldTTF* CCTextFieldTTF::textFieldWithPlaceHolder(const char* placeholder, const char* fontName,
-                                                         float fontSize)
+CCTextFieldTTF* CCTextFieldTTF::textFieldWithPlaceHolder(const char* placeholder, const char* fontName, float fontSize)
 {
     CCTextFieldTTF* field = new CCTextFieldTTF();
-    if (field->initWithPlaceHolder(placeholder, fontName, fontSize)) {
+    if (field->initWithPlaceHolder(placeholder, fontName, fontSize))
+    {
         field->autorelease();
         return field;
     }
@@ -53,8 +55,8 @@ CCTextFieldTTF::~CCTextFieldTTF()
         textbackend::ImeStopTextInput();
 }
 
-bool CCTextFieldTTF::initWithPlaceHolder(const char* placeholder, const CCSize& dimensions,
-                                         CCTextAlignment alignment, const char* fontName, float fontSize)
+bool CCTextFieldTTF::initWithPlaceHolder(const char* placeholder, const CCSize& dimensions, CCTextAlignment alignment,
+                                         const char* fontName, float fontSize)
 {
     m_pPlaceHolder = placeholder ? placeholder : "";
     return CCLabelTTF::initWithString(m_pPlaceHolder.c_str(), fontName, fontSize, dimensions, alignment);
@@ -96,7 +98,8 @@ void CCTextFieldTTF::didDetachWithIME()
 {
     m_bAttached = false;
     textbackend::ImeStopTextInput();
-    if (!m_composition.empty()) {
+    if (!m_composition.empty())
+    {
         m_composition.clear();
         showText();
     }
@@ -107,11 +110,13 @@ void CCTextFieldTTF::insertText(const char* text, int len)
     if (!text || len <= 0)
         return;
     std::string typed(text, static_cast<size_t>(len));
-    m_composition.clear();  // committed text ends the composition
+    m_composition.clear(); // committed text ends the composition
     size_t newline = typed.find('\n');
     std::string line = typed.substr(0, newline);
-    if (!line.empty()) {
-        if (m_pDelegate && m_pDelegate->onTextFieldInsertText(this, line.c_str(), static_cast<int>(line.size()))) {
+    if (!line.empty())
+    {
+        if (m_pDelegate && m_pDelegate->onTextFieldInsertText(this, line.c_str(), static_cast<int>(line.size())))
+        {
             showText();
             return;
         }
@@ -164,7 +169,8 @@ void CCTextFieldTTF::draw()
 {
     if (m_pDelegate && m_pDelegate->onDraw(this))
         return;
-    if (!m_pInputText.empty() || !m_composition.empty()) {
+    if (!m_pInputText.empty() || !m_composition.empty())
+    {
         CCLabelTTF::draw();
         return;
     }
@@ -191,7 +197,8 @@ void CCTextFieldTTF::placeCandidateWindow(bool start)
     int x = 0, y = 0, h = 0;
     CCDirector* director = CCDirector::existingDirector();
     CCEGLView* view = director ? director->getOpenGLView() : nullptr;
-    if (view && view->getDesignResolutionSize().width > 0 && view->getDesignResolutionSize().height > 0) {
+    if (view && view->getDesignResolutionSize().width > 0 && view->getDesignResolutionSize().height > 0)
+    {
         CCSize frame = view->getFrameSize();
         CCSize design = view->getDesignResolutionSize();
         float sx = frame.width / design.width, sy = frame.height / design.height;
@@ -200,10 +207,12 @@ void CCTextFieldTTF::placeCandidateWindow(bool start)
         h = static_cast<int>(std::lround(std::fabs(top.y - bottom.y) * sy));
     }
     if (start)
-        textbackend::ImeStartTextInput(x, y, 1, h, [this](const std::string& composing) {
-            m_composition = composing;
-            showText();
-        });
+        textbackend::ImeStartTextInput(x, y, 1, h,
+                                       [this](const std::string& composing)
+                                       {
+                                           m_composition = composing;
+                                           showText();
+                                       });
     else
         textbackend::ImeSetCaretRect(x, y, 1, h);
 }

@@ -16,26 +16,44 @@ class CCTextFieldTTF;
 
 // Asked before each change; an operation answering true refuses the change. The
 // defaults refuse nothing.
-class CCTextFieldDelegate {
+class CCTextFieldDelegate
+{
 public:
     virtual ~CCTextFieldDelegate() = default;
-    virtual bool onTextFieldAttachWithIME(CCTextFieldTTF* sender) { (void)sender; return false; }
-    virtual bool onTextFieldDetachWithIME(CCTextFieldTTF* sender) { (void)sender; return false; }
+    virtual bool onTextFieldAttachWithIME(CCTextFieldTTF* sender)
+    {
+        (void)sender;
+        return false;
+    }
+    virtual bool onTextFieldDetachWithIME(CCTextFieldTTF* sender)
+    {
+        (void)sender;
+        return false;
+    }
     virtual bool onTextFieldInsertText(CCTextFieldTTF* sender, const char* text, int nLen)
     {
-        (void)sender; (void)text; (void)nLen;
+        (void)sender;
+        (void)text;
+        (void)nLen;
         return false;
     }
     virtual bool onTextFieldDeleteBackward(CCTextFieldTTF* sender, const char* delText, int nLen)
     {
-        (void)sender; (void)delText; (void)nLen;
+        (void)sender;
+        (void)delText;
+        (void)nLen;
         return false;
     }
     // True: the field is not drawn this frame.
-    virtual bool onDraw(CCTextFieldTTF* sender) { (void)sender; return false; }
+    virtual bool onDraw(CCTextFieldTTF* sender)
+    {
+        (void)sender;
+        return false;
+    }
 };
 
-class CCTextFieldTTF : public CCLabelTTF, public CCIMEDelegate {
+class CCTextFieldTTF : public CCLabelTTF, public CCIMEDelegate
+{
 public:
     static CCTextFieldTTF* textFieldWithPlaceHolder(const char* placeholder, const CCSize& dimensions,
                                                     CCTextAlignment alignment, const char* fontName, float fontSize);

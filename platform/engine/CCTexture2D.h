@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-enum CCTexture2DPixelFormat {
+enum CCTexture2DPixelFormat
+{
     kCCTexture2DPixelFormat_RGBA8888 = 0,
     kCCTexture2DPixelFormat_RGB888 = 1,
     // One alpha byte per pixel, drawn white (glyph masks).
@@ -21,15 +22,16 @@ enum CCTexture2DPixelFormat {
     kCCTexture2DPixelFormat_Default = kCCTexture2DPixelFormat_RGBA8888,
 };
 
-class CCTexture2D : public CCObject {
+class CCTexture2D : public CCObject
+{
 public:
     CCTexture2D();
     ~CCTexture2D() override;
 
     // Copies pixelsWide x pixelsHigh pixels of `format`, rows top to bottom, tightly
     // packed. False for null data or a zero size.
-    bool initWithData(const void* data, CCTexture2DPixelFormat format, unsigned int pixelsWide,
-                      unsigned int pixelsHigh, const CCSize& contentSize);
+    bool initWithData(const void* data, CCTexture2DPixelFormat format, unsigned int pixelsWide, unsigned int pixelsHigh,
+                      const CCSize& contentSize);
     // Loads a PNG (or any image SDL_image reads). False when the file is missing or
     // cannot be decoded.
     bool initWithImageFile(const char* path);
@@ -53,7 +55,8 @@ public:
     // The renderer's copy of these pixels, kept here so that a draw finds it without a
     // look-up. `owner` names the renderer that made it (0: none); only that renderer
     // reads `copy` or changes either.
-    struct RendererHandle {
+    struct RendererHandle
+    {
         unsigned int owner = 0;
         void* copy = nullptr;
     };
@@ -84,7 +87,8 @@ private:
 
 // Textures by path, kept (retained) until the cache is purged or the texture removed,
 // so widgets may keep raw pointers to cached textures.
-class CCTextureCache : public CCObject {
+class CCTextureCache : public CCObject
+{
 public:
     static CCTextureCache* sharedTextureCache();
     static void purgeSharedTextureCache();

@@ -5,7 +5,8 @@
 #include "engine/CCObject.h"
 #include "engine/CCGeometry.h"
 
-class CCTouch : public CCObject {
+class CCTouch : public CCObject
+{
 public:
     CCTouch() = default;
 
@@ -31,7 +32,8 @@ private:
 };
 
 // Passed through to the handlers; carries nothing.
-class CCEvent : public CCObject {
+class CCEvent : public CCObject
+{
 public:
     CCEvent() = default;
 };

@@ -18,7 +18,8 @@ class CCSet;
 class CCTouch;
 class CCTouchDelegate;
 
-enum {
+enum
+{
     kCCTouchBegan,
     kCCTouchMoved,
     kCCTouchEnded,
@@ -26,7 +27,8 @@ enum {
     kCCTouchMax,
 };
 
-class CCTouchDispatcher : public CCObject {
+class CCTouchDispatcher : public CCObject
+{
 public:
     CCTouchDispatcher();
     ~CCTouchDispatcher() override;
@@ -62,15 +64,17 @@ public:
     bool isPointerDown() const { return m_pPointerTouch != nullptr; }
 
 private:
-    struct Handler {
+    struct Handler
+    {
         CCTouchDelegate* delegate;
         int priority;
         bool targeted;
         bool swallows;
-        unsigned long long order;     // registration order
-        std::vector<CCTouch*> claimed;  // targeted: touches it claimed
+        unsigned long long order;      // registration order
+        std::vector<CCTouch*> claimed; // targeted: touches it claimed
     };
-    struct Pending {
+    struct Pending
+    {
         bool add;
         Handler handler;
     };

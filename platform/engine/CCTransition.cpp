@@ -6,13 +6,15 @@
 #include <cmath>
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 template <class T>
 T* CreateTransition(float t, CCScene* scene)
 {
     T* transition = new T();
-    if (transition->initWithDuration(t, scene)) {
+    if (transition->initWithDuration(t, scene))
+    {
         transition->autorelease();
         return transition;
     }
@@ -32,7 +34,7 @@ CCSize WinSize()
     return d ? d->getWinSize() : CCSize();
 }
 
-}  // namespace
+} // namespace
 
 CCTransitionScene* CCTransitionScene::create(float t, CCScene* scene)
 {
@@ -53,14 +55,15 @@ bool CCTransitionScene::initWithDuration(float t, CCScene* scene)
         return false;
     CCDirector* director = CCDirector::sharedDirector();
     CCScene* running = director->getRunningScene();
-    if (running == scene) {
+    if (running == scene)
+    {
         std::fprintf(stderr, "engine: a transition to the running scene itself is refused\n");
         return false;
     }
     m_fDuration = t;
     CCAssignRetained(m_pInScene, scene);
     if (!running)
-        running = CCScene::create();  // nothing runs yet: fade in from an empty scene
+        running = CCScene::create(); // nothing runs yet: fade in from an empty scene
     CCAssignRetained(m_pOutScene, running);
     return true;
 }
@@ -68,7 +71,8 @@ bool CCTransitionScene::initWithDuration(float t, CCScene* scene)
 void CCTransitionScene::onEnter()
 {
     CCScene::onEnter();
-    auto save = [](CCScene* s, SceneState& st) {
+    auto save = [](CCScene* s, SceneState& st)
+    {
         st.position = s->getPosition();
         st.scaleX = s->getScaleX();
         st.scaleY = s->getScaleY();
@@ -100,7 +104,8 @@ void CCTransitionScene::update(float dt)
 
 void CCTransitionScene::restoreScenes()
 {
-    auto restore = [](CCScene* s, const SceneState& st) {
+    auto restore = [](CCScene* s, const SceneState& st)
+    {
         s->setPosition(st.position);
         s->setScaleX(st.scaleX);
         s->setScaleY(st.scaleY);
@@ -131,7 +136,7 @@ void CCTransitionScene::onExit()
     if (m_bFinished)
         m_pInScene->onEnterTransitionDidFinish();
     else if (m_pInScene->isRunning())
-        m_pInScene->onExit();  // left before the end: neither scene stays on stage
+        m_pInScene->onExit(); // left before the end: neither scene stays on stage
 }
 
 // The held scenes are not children: the director decides what becomes of them.
@@ -172,16 +177,16 @@ void CCTransitionJumpZoom::apply(float t)
     float outScale = 1 - 0.5f * shrink;
     m_pOutScene->setScaleX(m_outState.scaleX * outScale);
     m_pOutScene->setScaleY(m_outState.scaleY * outScale);
-    m_pOutScene->setPosition(m_outState.position
-                             + CCPoint(-w.width * away, w.height / 4 * std::sin(float(M_PI) * away)));
+    m_pOutScene->setPosition(m_outState.position +
+                             CCPoint(-w.width * away, w.height / 4 * std::sin(float(M_PI) * away)));
     m_pOutScene->setVisible(m_outState.visible && t < 0.5f);
     // In: at half size, jump in from the right (third quarter), grow (last quarter).
     float in = Phase(t, 0.5f, 0.75f), grow = Phase(t, 0.75f, 1);
     float inScale = 0.5f + 0.5f * grow;
     m_pInScene->setScaleX(m_inState.scaleX * inScale);
     m_pInScene->setScaleY(m_inState.scaleY * inScale);
-    m_pInScene->setPosition(m_inState.position
-                            + CCPoint(w.width * (1 - in), w.height / 4 * std::sin(float(M_PI) * in)));
+    m_pInScene->setPosition(m_inState.position +
+                            CCPoint(w.width * (1 - in), w.height / 4 * std::sin(float(M_PI) * in)));
     m_pInScene->setVisible(m_inState.visible && t >= 0.5f);
 }
 
@@ -190,7 +195,8 @@ void CCTransitionJumpZoom::apply(float t)
 CCTransitionPageTurn* CCTransitionPageTurn::create(float t, CCScene* scene, bool backwards)
 {
     CCTransitionPageTurn* transition = new CCTransitionPageTurn();
-    if (transition->initWithDuration(t, scene, backwards)) {
+    if (transition->initWithDuration(t, scene, backwards))
+    {
         transition->autorelease();
         return transition;
     }

@@ -11,7 +11,8 @@
 
 #include "engine/CCLayer.h"
 
-class CCTransitionScene : public CCScene {
+class CCTransitionScene : public CCScene
+{
 public:
     static CCTransitionScene* create(float t, CCScene* scene);
     CCTransitionScene();
@@ -40,8 +41,8 @@ protected:
     virtual bool inSceneOnTop() const { return true; }
     void restoreScenes();
 
-    CCScene* m_pInScene = nullptr;   // retained
-    CCScene* m_pOutScene = nullptr;  // retained
+    CCScene* m_pInScene = nullptr;  // retained
+    CCScene* m_pOutScene = nullptr; // retained
     float m_fDuration = 0;
     float m_fElapsed = 0;
     bool m_bFinished = false;
@@ -56,7 +57,8 @@ protected:
 };
 
 // The outgoing scene shrinks and jumps out; the incoming one jumps in and grows.
-class CCTransitionJumpZoom : public CCTransitionScene {
+class CCTransitionJumpZoom : public CCTransitionScene
+{
 public:
     static CCTransitionJumpZoom* create(float t, CCScene* scene);
 
@@ -66,7 +68,8 @@ protected:
 
 // A page turns: forwards the outgoing scene folds away to the left over the incoming
 // one; backwards the incoming scene unfolds from the left over the outgoing one.
-class CCTransitionPageTurn : public CCTransitionScene {
+class CCTransitionPageTurn : public CCTransitionScene
+{
 public:
     static CCTransitionPageTurn* create(float t, CCScene* scene, bool backwards);
     virtual bool initWithDuration(float t, CCScene* scene, bool backwards);
@@ -79,7 +82,8 @@ protected:
 };
 
 // The outgoing scene spins away while shrinking; the incoming one spins in growing.
-class CCTransitionRotoZoom : public CCTransitionScene {
+class CCTransitionRotoZoom : public CCTransitionScene
+{
 public:
     static CCTransitionRotoZoom* create(float t, CCScene* scene);
 
@@ -88,7 +92,8 @@ protected:
 };
 
 // The incoming scene slides in from the top, pushing the outgoing one down.
-class CCTransitionSlideInT : public CCTransitionScene {
+class CCTransitionSlideInT : public CCTransitionScene
+{
 public:
     static CCTransitionSlideInT* create(float t, CCScene* scene);
 
@@ -97,7 +102,8 @@ protected:
 };
 
 // The incoming scene slides in from the left, pushing the outgoing one right.
-class CCTransitionSlideInL : public CCTransitionScene {
+class CCTransitionSlideInL : public CCTransitionScene
+{
 public:
     static CCTransitionSlideInL* create(float t, CCScene* scene);
 

@@ -8,7 +8,8 @@
 unsigned int getHashCodeByString(const char* key);
 
 // A second base for classes that answer a type identifier.
-class TypeInfo {
+class TypeInfo
+{
 public:
     virtual long getClassTypeInfo() = 0;
     virtual ~TypeInfo() = default;

@@ -11,7 +11,8 @@
 
 #include "win/FileSystem.h"
 
-namespace {
+namespace
+{
 
 // Far above any sound a table game ships; the length also fits SDL's int.
 constexpr std::size_t kMaxSoundFileBytes = 256u * 1024 * 1024;
@@ -77,7 +78,12 @@ struct FMOD::Channel::Impl
 {
     // Playing: holds a voice. Ending: ended, the call-back not yet delivered
     // (its user data is still readable). Dead: a stale handle.
-    enum State { Playing, Ending, Dead };
+    enum State
+    {
+        Playing,
+        Ending,
+        Dead
+    };
 
     System::Impl* owner = nullptr;
     Sound* sound = nullptr;
@@ -90,7 +96,8 @@ struct FMOD::Channel::Impl
     void* userdata = nullptr;
 };
 
-namespace {
+namespace
+{
 struct Voice
 {
     FMOD::Channel* channel = nullptr; // null when free
@@ -129,14 +136,18 @@ struct FMOD::System::Impl
     // With g_mixLock held, on the mixer thread.
     void Mix(Uint8* stream, int len)
     {
-        for (Voice& voice : voices) {
+        for (Voice& voice : voices)
+        {
             if (!voice.channel || voice.paused)
                 continue;
             int done = 0;
-            while (done < len) {
+            while (done < len)
+            {
                 Uint32 left = voice.chunk->alen - voice.pos;
-                if (left == 0) {
-                    if (voice.loop && voice.chunk->alen > 0) {
+                if (left == 0)
+                {
+                    if (voice.loop && voice.chunk->alen > 0)
+                    {
                         voice.pos = 0;
                         continue;
                     }
@@ -167,16 +178,18 @@ struct FMOD::System::Impl
     // call-back, so nothing reaches what their user data pointed to.
     void DropSound(Sound* sound)
     {
-        for (Voice& voice : voices) {
+        for (Voice& voice : voices)
+        {
             if (voice.channel && Of(voice.channel).sound == sound)
                 voice = Voice();
         }
-        ended.erase(std::remove_if(ended.begin(), ended.end(),
-                                   [sound](Channel* c) { return Of(c).sound == sound; }),
+        ended.erase(std::remove_if(ended.begin(), ended.end(), [sound](Channel* c) { return Of(c).sound == sound; }),
                     ended.end());
-        for (auto& channel : channels) {
+        for (auto& channel : channels)
+        {
             Channel::Impl& state = Of(channel.get());
-            if (state.sound == sound) {
+            if (state.sound == sound)
+            {
                 state.state = Channel::Impl::Dead;
                 state.voice = -1;
                 state.sound = nullptr;
@@ -189,7 +202,8 @@ struct FMOD::System::Impl
     FMOD_RESULT ReleaseSound(Sound* sound);
 };
 
-namespace {
+namespace
+{
 
 void MixHook(void*, Uint8* stream, int len)
 {
@@ -201,16 +215,19 @@ void MixHook(void*, Uint8* stream, int len)
 bool OpenOutput()
 {
     std::lock_guard<std::mutex> lock(g_openLock);
-    if (g_openCount > 0) {
+    if (g_openCount > 0)
+    {
         ++g_openCount;
         return true;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0)
+    {
         Trace("cannot start SDL audio");
         return false;
     }
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) < 0) {
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) < 0)
+    {
         Trace("cannot open the audio output");
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -250,14 +267,16 @@ FMOD_RESULT FMOD_Channel_GetUserData(FMOD_CHANNEL* channel, void** userdata)
     return channel->getUserData(userdata);
 }
 
-namespace FMOD {
+namespace FMOD
+{
 
 System::System() : m_impl(new Impl) {}
 
 System::~System()
 {
     bool wasOpen = m_impl->initialised;
-    if (wasOpen) {
+    if (wasOpen)
+    {
         std::lock_guard<std::mutex> lock(g_mixLock);
         g_systems.erase(std::remove(g_systems.begin(), g_systems.end(), m_impl.get()), g_systems.end());
     }
@@ -296,10 +315,11 @@ FMOD_RESULT System::createSound(const char* name, FMOD_MODE mode, FMOD_CREATESOU
     const win::FileRead read = win::ReadRegularFile(name, kMaxSoundFileBytes, bytes);
     if (read == win::FileRead::NotAFile)
         return FMOD_ERR_FILE_NOTFOUND;
-    SDL_RWops* file = read == win::FileRead::Ok ? SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))
-                                                : nullptr;
+    SDL_RWops* file =
+        read == win::FileRead::Ok ? SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())) : nullptr;
     Mix_Chunk* chunk = file ? Mix_LoadWAV_RW(file, 1) : nullptr;
-    if (!chunk) {
+    if (!chunk)
+    {
         Trace(name);
         return FMOD_ERR_FORMAT;
     }
@@ -321,11 +341,12 @@ FMOD_RESULT System::Impl::Play(Sound* sound, bool paused, Channel** out)
         return FMOD_ERR_INVALID_PARAM;
 
     auto free = std::find_if(voices.begin(), voices.end(), [](const Voice& v) { return !v.channel; });
-    if (free == voices.end()) {
+    if (free == voices.end())
+    {
         // Every voice busy: take over the one started first.
-        free = std::min_element(voices.begin(), voices.end(), [](const Voice& a, const Voice& b) {
-            return Of(a.channel).order < Of(b.channel).order;
-        });
+        free =
+            std::min_element(voices.begin(), voices.end(),
+                             [](const Voice& a, const Voice& b) { return Of(a.channel).order < Of(b.channel).order; });
         EndVoice(*free);
     }
     int index = static_cast<int>(free - voices.begin());
@@ -357,7 +378,8 @@ FMOD_RESULT System::Impl::Deliver()
         std::lock_guard<std::mutex> lock(g_mixLock);
         batch.swap(ended);
     }
-    for (Channel* channel : batch) {
+    for (Channel* channel : batch)
+    {
         FMOD_CHANNEL_CALLBACK callback = nullptr;
         {
             std::lock_guard<std::mutex> lock(g_mixLock);
@@ -425,7 +447,8 @@ FMOD_RESULT Sound::getLength(unsigned int* milliseconds)
 Channel::Channel(Impl* impl) : m_impl(impl) {}
 Channel::~Channel() = default;
 
-namespace {
+namespace
+{
 
 // Runs fn on the channel's voice while it plays, under the mixer lock.
 template <typename Fn>
@@ -442,10 +465,12 @@ FMOD_RESULT WithVoice(Channel::Impl& state, std::vector<Voice>& voices, Fn fn)
 
 FMOD_RESULT Channel::setVolume(float volume)
 {
-    return WithVoice(*m_impl, m_impl->owner->voices, [&](Voice& voice) {
-        m_impl->volume = volume;
-        voice.volume = MixVolume(volume);
-    });
+    return WithVoice(*m_impl, m_impl->owner->voices,
+                     [&](Voice& voice)
+                     {
+                         m_impl->volume = volume;
+                         voice.volume = MixVolume(volume);
+                     });
 }
 
 FMOD_RESULT Channel::getVolume(float* volume)
@@ -469,15 +494,20 @@ FMOD_RESULT Channel::getPaused(bool* paused)
 
 FMOD_RESULT Channel::setMode(FMOD_MODE mode)
 {
-    return WithVoice(*m_impl, m_impl->owner->voices, [&](Voice& voice) {
-        if (mode & FMOD_LOOP_NORMAL) {
-            voice.loop = true;
-            m_impl->mode = FMOD_LOOP_NORMAL;
-        } else if (mode & FMOD_LOOP_OFF) {
-            voice.loop = false;
-            m_impl->mode = FMOD_LOOP_OFF;
-        }
-    });
+    return WithVoice(*m_impl, m_impl->owner->voices,
+                     [&](Voice& voice)
+                     {
+                         if (mode & FMOD_LOOP_NORMAL)
+                         {
+                             voice.loop = true;
+                             m_impl->mode = FMOD_LOOP_NORMAL;
+                         }
+                         else if (mode & FMOD_LOOP_OFF)
+                         {
+                             voice.loop = false;
+                             m_impl->mode = FMOD_LOOP_OFF;
+                         }
+                     });
 }
 
 FMOD_RESULT Channel::getMode(FMOD_MODE* mode)
@@ -535,7 +565,8 @@ FMOD_RESULT Channel::getUserData(void** userdata)
     if (!userdata)
         return FMOD_ERR_INVALID_PARAM;
     std::lock_guard<std::mutex> lock(g_mixLock);
-    if (m_impl->state == Impl::Dead) {
+    if (m_impl->state == Impl::Dead)
+    {
         *userdata = nullptr;
         return FMOD_ERR_INVALID_HANDLE;
     }

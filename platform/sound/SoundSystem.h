@@ -20,13 +20,15 @@
 
 #include "win/ExecCharset.h"
 
-namespace FMOD {
+namespace FMOD
+{
 class System;
 class Sound;
 class Channel;
-}
+} // namespace FMOD
 
-enum FMOD_RESULT {
+enum FMOD_RESULT
+{
     FMOD_OK = 0,
     FMOD_ERR_INVALID_PARAM,
     FMOD_ERR_INVALID_HANDLE,
@@ -52,7 +54,8 @@ const FMOD_CHANNELINDEX FMOD_CHANNEL_FREE = -1;
 
 // Reported to a channel's call-back. This stand-in reports only the end of
 // a channel (its sound ran out, it was stopped or taken over).
-enum FMOD_CHANNEL_CALLBACKTYPE {
+enum FMOD_CHANNEL_CALLBACKTYPE
+{
     FMOD_CHANNEL_CALLBACKTYPE_END = 0,
 };
 
@@ -60,14 +63,15 @@ struct FMOD_CREATESOUNDEXINFO;
 
 // The C form of a channel, as the call-back and the C calls see it.
 typedef FMOD::Channel FMOD_CHANNEL;
-typedef FMOD_RESULT (*FMOD_CHANNEL_CALLBACK)(FMOD_CHANNEL* channel, FMOD_CHANNEL_CALLBACKTYPE type,
-                                            void* commanddata1, void* commanddata2);
+typedef FMOD_RESULT (*FMOD_CHANNEL_CALLBACK)(FMOD_CHANNEL* channel, FMOD_CHANNEL_CALLBACKTYPE type, void* commanddata1,
+                                             void* commanddata2);
 
 // Makes a system; it must be initialised before use and released after.
 FMOD_RESULT FMOD_System_Create(FMOD::System** system);
 FMOD_RESULT FMOD_Channel_GetUserData(FMOD_CHANNEL* channel, void** userdata);
 
-namespace FMOD {
+namespace FMOD
+{
 
 class System
 {

@@ -16,7 +16,8 @@
 #define WC_NO_BEST_FIT_CHARS 0x00000400
 #define WC_ERR_INVALID_CHARS 0x00000080
 
-namespace win {
+namespace win
+{
 
 // Strict conversions: nullopt when the input is not valid in its code page or a
 // character has no form in the target.
@@ -44,4 +45,4 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source, int sourceUn
 // True when `codePage` is one of those above.
 bool IsSupportedCodePage(UINT codePage);
 
-}  // namespace win
+} // namespace win

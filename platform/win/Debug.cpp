@@ -8,42 +8,57 @@
 
 #include "win/CodePage.h"
 
-namespace win {
-namespace {
+namespace win
+{
+namespace
+{
 std::atomic<AssertHandler> g_assertHandler{nullptr};
 
-void DefaultAssert(const char* expression, const char* file, int line) {
+void DefaultAssert(const char* expression, const char* file, int line)
+{
     std::fprintf(stderr, "Assertion failed: %s, %s:%d\n", expression, file, line);
     const char* abortSetting = std::getenv("TAVREL_ASSERT_ABORT");
-    if (abortSetting != nullptr && abortSetting[0] == '1') std::abort();
+    if (abortSetting != nullptr && abortSetting[0] == '1')
+        std::abort();
 }
-}  // namespace
+} // namespace
 
-AssertHandler SetAssertHandler(AssertHandler handler) { return g_assertHandler.exchange(handler); }
+AssertHandler SetAssertHandler(AssertHandler handler)
+{
+    return g_assertHandler.exchange(handler);
+}
 
-void ReportAssert(const char* expression, const char* file, int line) {
+void ReportAssert(const char* expression, const char* file, int line)
+{
     AssertHandler handler = g_assertHandler.load();
-    if (handler != nullptr) {
+    if (handler != nullptr)
+    {
         handler(expression, file, line);
-    } else {
+    }
+    else
+    {
         DefaultAssert(expression, file, line);
     }
 }
 
-void OutputDebugString(LPCSTR text) {
-    if (text == nullptr) return;
+void OutputDebugString(LPCSTR text)
+{
+    if (text == nullptr)
+        return;
     const std::string shown = AnsiToUtf8Lossy(text);
     std::fputs(shown.c_str(), stderr);
 }
 
-void Trace(const char* format, ...) {
+void Trace(const char* format, ...)
+{
     va_list args;
     va_start(args, format);
     va_list copy;
     va_copy(copy, args);
     const int needed = std::vsnprintf(nullptr, 0, format, copy);
     va_end(copy);
-    if (needed > 0) {
+    if (needed > 0)
+    {
         std::string text(static_cast<std::size_t>(needed) + 1, '\0');
         std::vsnprintf(&text[0], text.size(), format, args);
         text.resize(static_cast<std::size_t>(needed));
@@ -52,4 +67,4 @@ void Trace(const char* format, ...) {
     va_end(args);
 }
 
-}  // namespace win
+} // namespace win

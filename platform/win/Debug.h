@@ -9,7 +9,8 @@
 
 #include "win/WinTypes.h"
 
-namespace win {
+namespace win
+{
 using AssertHandler = void (*)(const char* expression, const char* file, int line);
 // Returns the previous handler; null restores the default (report to standard error).
 AssertHandler SetAssertHandler(AssertHandler handler);
@@ -17,7 +18,7 @@ void ReportAssert(const char* expression, const char* file, int line);
 // printf-style; the text is ANSI and shown as UTF-8.
 void Trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void OutputDebugString(LPCSTR text);
-}  // namespace win
+} // namespace win
 
 #ifndef NDEBUG
 #define ASSERT(expr) ((expr) ? static_cast<void>(0) : ::win::ReportAssert(#expr, __FILE__, __LINE__))

@@ -7,8 +7,10 @@
 
 #include "win/WinTypes.h"
 
-namespace win {
-class DisplayBackend {
+namespace win
+{
+class DisplayBackend
+{
 public:
     virtual ~DisplayBackend() = default;
     virtual int GetBitsPerPixel() = 0;
@@ -19,4 +21,4 @@ public:
 void SetDisplayBackend(DisplayBackend* backend);
 int GetDisplayBitsPerPixel();
 bool ChangeDisplayBitsPerPixel(int bitsPerPixel);
-}  // namespace win
+} // namespace win

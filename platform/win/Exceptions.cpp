@@ -1,4 +1,10 @@
 #include "win/Exceptions.h"
 
-void AfxThrowInvalidArgException() { throw CInvalidArgException(); }
-void AfxThrowMemoryException() { throw CMemoryException(); }
+void AfxThrowInvalidArgException()
+{
+    throw CInvalidArgException();
+}
+void AfxThrowMemoryException()
+{
+    throw CMemoryException();
+}

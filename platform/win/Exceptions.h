@@ -6,17 +6,20 @@
 
 #include "win/ExecCharset.h"
 
-class CException : public std::runtime_error {
+class CException : public std::runtime_error
+{
 public:
     explicit CException(const char* what) : std::runtime_error(what) {}
 };
 
-class CInvalidArgException : public CException {
+class CInvalidArgException : public CException
+{
 public:
     CInvalidArgException() : CException("invalid argument") {}
 };
 
-class CMemoryException : public CException {
+class CMemoryException : public CException
+{
 public:
     CMemoryException() : CException("out of memory") {}
 };

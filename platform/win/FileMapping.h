@@ -18,12 +18,14 @@
 #define FILE_MAP_READ 0x0004
 #define FILE_MAP_ALL_ACCESS 0x000F001F
 
-namespace win {
+namespace win
+{
 
 constexpr std::size_t kMaxMappingNameLength = 64;
 constexpr std::size_t kMinMappingSize = 16;
 
-enum class MappingError {
+enum class MappingError
+{
     None,
     BadName,    // not a permitted name
     NotFound,   // no such object
@@ -43,7 +45,8 @@ bool IsValidMappingName(const char* name);
 using MappingOwnerCheck = bool (*)(unsigned ownerUid);
 void SetMappingOwnerCheck(MappingOwnerCheck check);
 
-class SharedMapping {
+class SharedMapping
+{
 public:
     ~SharedMapping();
     SharedMapping(const SharedMapping&) = delete;
@@ -61,7 +64,9 @@ public:
     bool Unlink();
 
 private:
-    SharedMapping(std::string name, void* data, std::size_t size) : m_Name(std::move(name)), m_pData(data), m_Size(size) {}
+    SharedMapping(std::string name, void* data, std::size_t size) : m_Name(std::move(name)), m_pData(data), m_Size(size)
+    {
+    }
     std::string m_Name;
     void* m_pData;
     std::size_t m_Size;
@@ -84,4 +89,4 @@ BOOL CloseHandle(HANDLE handle);
 // Removes a shared-memory name (plaza side clean-up); false when it was not there.
 bool UnlinkSharedMemory(const char* name);
 
-}  // namespace win
+} // namespace win

@@ -7,7 +7,8 @@
 
 #include "win/WinTypes.h"
 
-namespace win {
+namespace win
+{
 // Windows semantics: with room, copies the path and returns its length without the
 // terminator; without room, returns the size needed including it; 0 on failure.
 DWORD GetCurrentDirectory(DWORD bufferLength, LPSTR buffer);
@@ -22,11 +23,12 @@ BOOL CreateDirectory(LPCSTR path, void* securityAttributes);
 // Creates every missing directory along the path.
 bool CreateDirectories(const std::string& path);
 
-enum class FileRead {
+enum class FileRead
+{
     Ok,
-    NotAFile,  // missing, unreadable, or no regular file (a directory, a FIFO, a device)
-    TooLarge,  // larger than the caller's bound
-    Failed,    // opened but not read to the end
+    NotAFile, // missing, unreadable, or no regular file (a directory, a FIFO, a device)
+    TooLarge, // larger than the caller's bound
+    Failed,   // opened but not read to the end
 };
 // Reads a whole file for the readers of lists, fonts and settings. Only a
 // regular file is read: a directory reports a bogus size and a FIFO blocks, so
@@ -34,4 +36,4 @@ enum class FileRead {
 // checked once it is open, so a swap between check and read changes nothing.
 // out holds the bytes on Ok and is empty otherwise.
 FileRead ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& out);
-}  // namespace win
+} // namespace win

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 
-namespace win {
+namespace win
+{
 
-std::string GuidToString(const GUID& guid) {
+std::string GuidToString(const GUID& guid)
+{
     char text[39];
     std::snprintf(text, sizeof(text), "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
                   static_cast<unsigned>(guid.Data1), guid.Data2, guid.Data3, guid.Data4[0], guid.Data4[1],
@@ -12,50 +14,69 @@ std::string GuidToString(const GUID& guid) {
     return text;
 }
 
-namespace {
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+namespace
+{
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
 // Reads exactly `digits` hex digits at text[pos].
-bool ReadHex(const std::string& text, std::size_t pos, int digits, unsigned long long& value) {
-    if (pos + digits > text.size()) return false;
+bool ReadHex(const std::string& text, std::size_t pos, int digits, unsigned long long& value)
+{
+    if (pos + digits > text.size())
+        return false;
     value = 0;
-    for (int i = 0; i < digits; ++i) {
+    for (int i = 0; i < digits; ++i)
+    {
         const int v = HexValue(text[pos + i]);
-        if (v < 0) return false;
+        if (v < 0)
+            return false;
         value = value * 16 + static_cast<unsigned>(v);
     }
     return true;
 }
-}  // namespace
+} // namespace
 
-bool GuidFromString(const char* text, GUID& guid) {
-    if (text == nullptr) return false;
+bool GuidFromString(const char* text, GUID& guid)
+{
+    if (text == nullptr)
+        return false;
     std::string s(text);
-    if (!s.empty() && s.front() == '{') {
-        if (s.size() != 38 || s.back() != '}') return false;
+    if (!s.empty() && s.front() == '{')
+    {
+        if (s.size() != 38 || s.back() != '}')
+            return false;
         s = s.substr(1, 36);
     }
-    if (s.size() != 36 || s[8] != '-' || s[13] != '-' || s[18] != '-' || s[23] != '-') return false;
+    if (s.size() != 36 || s[8] != '-' || s[13] != '-' || s[18] != '-' || s[23] != '-')
+        return false;
     GUID result{};
     unsigned long long v = 0;
-    if (!ReadHex(s, 0, 8, v)) return false;
+    if (!ReadHex(s, 0, 8, v))
+        return false;
     result.Data1 = static_cast<DWORD>(v);
-    if (!ReadHex(s, 9, 4, v)) return false;
+    if (!ReadHex(s, 9, 4, v))
+        return false;
     result.Data2 = static_cast<WORD>(v);
-    if (!ReadHex(s, 14, 4, v)) return false;
+    if (!ReadHex(s, 14, 4, v))
+        return false;
     result.Data3 = static_cast<WORD>(v);
     static const std::size_t bytePos[8] = {19, 21, 24, 26, 28, 30, 32, 34};
-    for (int i = 0; i < 8; ++i) {
-        if (!ReadHex(s, bytePos[i], 2, v)) return false;
+    for (int i = 0; i < 8; ++i)
+    {
+        if (!ReadHex(s, bytePos[i], 2, v))
+            return false;
         result.Data4[i] = static_cast<BYTE>(v);
     }
     guid = result;
     return true;
 }
 
-}  // namespace win
+} // namespace win

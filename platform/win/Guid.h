@@ -7,7 +7,8 @@
 
 #include "win/WinTypes.h"
 
-struct GUID {
+struct GUID
+{
     DWORD Data1;
     WORD Data2;
     WORD Data3;
@@ -20,15 +21,28 @@ typedef const GUID& REFGUID;
 
 static_assert(sizeof(GUID) == 16, "a GUID is 16 bytes");
 
-inline bool IsEqualGUID(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
-inline bool IsEqualIID(const IID& a, const IID& b) { return IsEqualGUID(a, b); }
-inline bool operator==(const GUID& a, const GUID& b) { return IsEqualGUID(a, b); }
-inline bool operator!=(const GUID& a, const GUID& b) { return !IsEqualGUID(a, b); }
+inline bool IsEqualGUID(const GUID& a, const GUID& b)
+{
+    return std::memcmp(&a, &b, sizeof(GUID)) == 0;
+}
+inline bool IsEqualIID(const IID& a, const IID& b)
+{
+    return IsEqualGUID(a, b);
+}
+inline bool operator==(const GUID& a, const GUID& b)
+{
+    return IsEqualGUID(a, b);
+}
+inline bool operator!=(const GUID& a, const GUID& b)
+{
+    return !IsEqualGUID(a, b);
+}
 
-namespace win {
+namespace win
+{
 // Registry form, upper-case hex, with braces.
 std::string GuidToString(const GUID& guid);
 // Accepts the registry form with or without braces, hex digits of either case.
 // Returns false (and leaves `guid` untouched) on anything else.
 bool GuidFromString(const char* text, GUID& guid);
-}  // namespace win
+} // namespace win

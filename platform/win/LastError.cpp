@@ -1,9 +1,17 @@
 #include "win/WinTypes.h"
 
-namespace win {
-namespace {
+namespace win
+{
+namespace
+{
 thread_local DWORD t_lastError = ERROR_SUCCESS;
 }
-DWORD GetLastError() { return t_lastError; }
-void SetLastError(DWORD error) { t_lastError = error; }
-}  // namespace win
+DWORD GetLastError()
+{
+    return t_lastError;
+}
+void SetLastError(DWORD error)
+{
+    t_lastError = error;
+}
+} // namespace win

@@ -7,7 +7,8 @@
 #include "win/Exceptions.h"
 #include "win/WinTypes.h"
 
-class CObject {
+class CObject
+{
 public:
     CObject() = default;
     virtual ~CObject() = default;
@@ -16,7 +17,8 @@ public:
 };
 
 // Byte string in the ANSI code page; lengths and indices count bytes.
-class CString {
+class CString
+{
 public:
     CString() = default;
     CString(const char* text) : m_Text(text ? text : "") {}
@@ -37,10 +39,27 @@ public:
     void Format(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void AppendFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-    CString& operator=(const char* text) { m_Text = text ? text : ""; return *this; }
-    CString& operator+=(const CString& other) { m_Text += other.m_Text; return *this; }
-    CString& operator+=(const char* text) { if (text) m_Text += text; return *this; }
-    CString& operator+=(char ch) { m_Text += ch; return *this; }
+    CString& operator=(const char* text)
+    {
+        m_Text = text ? text : "";
+        return *this;
+    }
+    CString& operator+=(const CString& other)
+    {
+        m_Text += other.m_Text;
+        return *this;
+    }
+    CString& operator+=(const char* text)
+    {
+        if (text)
+            m_Text += text;
+        return *this;
+    }
+    CString& operator+=(char ch)
+    {
+        m_Text += ch;
+        return *this;
+    }
 
     int Find(char ch, int start = 0) const;
     int Find(const char* text, int start = 0) const;
@@ -62,23 +81,60 @@ private:
 };
 typedef CString CStringA;
 
-inline CString operator+(const CString& a, const CString& b) { CString r(a); r += b; return r; }
-inline CString operator+(const CString& a, const char* b) { CString r(a); r += b; return r; }
-inline CString operator+(const char* a, const CString& b) { CString r(a); r += b; return r; }
-inline bool operator==(const CString& a, const CString& b) { return a.str() == b.str(); }
-inline bool operator==(const CString& a, const char* b) { return a.Compare(b) == 0; }
-inline bool operator==(const char* a, const CString& b) { return b.Compare(a) == 0; }
-inline bool operator!=(const CString& a, const CString& b) { return !(a == b); }
-inline bool operator!=(const CString& a, const char* b) { return !(a == b); }
-inline bool operator!=(const char* a, const CString& b) { return !(a == b); }
-inline bool operator<(const CString& a, const CString& b) { return a.str() < b.str(); }
+inline CString operator+(const CString& a, const CString& b)
+{
+    CString r(a);
+    r += b;
+    return r;
+}
+inline CString operator+(const CString& a, const char* b)
+{
+    CString r(a);
+    r += b;
+    return r;
+}
+inline CString operator+(const char* a, const CString& b)
+{
+    CString r(a);
+    r += b;
+    return r;
+}
+inline bool operator==(const CString& a, const CString& b)
+{
+    return a.str() == b.str();
+}
+inline bool operator==(const CString& a, const char* b)
+{
+    return a.Compare(b) == 0;
+}
+inline bool operator==(const char* a, const CString& b)
+{
+    return b.Compare(a) == 0;
+}
+inline bool operator!=(const CString& a, const CString& b)
+{
+    return !(a == b);
+}
+inline bool operator!=(const CString& a, const char* b)
+{
+    return !(a == b);
+}
+inline bool operator!=(const char* a, const CString& b)
+{
+    return !(a == b);
+}
+inline bool operator<(const CString& a, const CString& b)
+{
+    return a.str() < b.str();
+}
 
 #define WS_CHILD 0x40000000L
 #define WS_VISIBLE 0x10000000L
 #define WS_POPUP 0x80000000L
 
 // A window object over an invisible child window; it handles no messages.
-class CWnd : public CObject {
+class CWnd : public CObject
+{
 public:
     CWnd() = default;
     ~CWnd() override;

@@ -9,70 +9,96 @@
 
 #include "win/Debug.h"
 
-namespace win {
-namespace {
+namespace win
+{
+namespace
+{
 
 thread_local std::string t_moduleError;
 
-bool EndsWithDll(const std::string& name) {
-    if (name.size() < 4) return false;
+bool EndsWithDll(const std::string& name)
+{
+    if (name.size() < 4)
+        return false;
     const std::string tail = name.substr(name.size() - 4);
     return (tail[0] == '.') && (tail[1] == 'd' || tail[1] == 'D') && (tail[2] == 'l' || tail[2] == 'L') &&
            (tail[3] == 'l' || tail[3] == 'L');
 }
 
-std::string DirectoryOf(const std::string& path) {
+std::string DirectoryOf(const std::string& path)
+{
     const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return std::string();
-    if (slash == 0) return "/";
+    if (slash == std::string::npos)
+        return std::string();
+    if (slash == 0)
+        return "/";
     return path.substr(0, slash);
 }
 
 // Folder of this stand-in library, found through one of its own symbols.
-std::string LibraryDirectory() {
+std::string LibraryDirectory()
+{
     Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&MapModuleFileName), &info) == 0 || info.dli_fname == nullptr) return {};
+    if (dladdr(reinterpret_cast<void*>(&MapModuleFileName), &info) == 0 || info.dli_fname == nullptr)
+        return {};
     std::string path = info.dli_fname;
-    if (path.find('/') == std::string::npos) return {};
+    if (path.find('/') == std::string::npos)
+        return {};
     char resolved[4096];
-    if (realpath(path.c_str(), resolved) != nullptr) path = resolved;
+    if (realpath(path.c_str(), resolved) != nullptr)
+        path = resolved;
     return DirectoryOf(path);
 }
 
-bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+bool FileExists(const std::string& path)
+{
+    return access(path.c_str(), F_OK) == 0;
+}
 
-}  // namespace
+} // namespace
 
-std::string GetExecutableDirectory() {
+std::string GetExecutableDirectory()
+{
     std::vector<char> buffer(4096);
     const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    if (n <= 0) return {};
+    if (n <= 0)
+        return {};
     return DirectoryOf(std::string(buffer.data(), static_cast<std::size_t>(n)));
 }
 
-std::string MapModuleFileName(const char* moduleFile) {
-    if (moduleFile == nullptr) return {};
+std::string MapModuleFileName(const char* moduleFile)
+{
+    if (moduleFile == nullptr)
+        return {};
     const std::string name = moduleFile;
-    if (!EndsWithDll(name)) return name;
+    if (!EndsWithDll(name))
+        return name;
     const std::size_t slash = name.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
     const std::string base = name.substr(folder.size(), name.size() - folder.size() - 4);
     return folder + "lib" + base + ".so";
 }
 
-std::string ResolveModulePath(const char* moduleFile) {
+std::string ResolveModulePath(const char* moduleFile)
+{
     const std::string mapped = MapModuleFileName(moduleFile);
-    if (mapped.empty() || mapped.find('/') != std::string::npos) return mapped;
-    for (const std::string& folder : {GetExecutableDirectory(), LibraryDirectory()}) {
-        if (folder.empty()) continue;
+    if (mapped.empty() || mapped.find('/') != std::string::npos)
+        return mapped;
+    for (const std::string& folder : {GetExecutableDirectory(), LibraryDirectory()})
+    {
+        if (folder.empty())
+            continue;
         const std::string candidate = folder + "/" + mapped;
-        if (FileExists(candidate)) return candidate;
+        if (FileExists(candidate))
+            return candidate;
     }
     return mapped;
 }
 
-HMODULE LoadLibrary(LPCSTR moduleFile) {
-    if (moduleFile == nullptr || *moduleFile == '\0') {
+HMODULE LoadLibrary(LPCSTR moduleFile)
+{
+    if (moduleFile == nullptr || *moduleFile == '\0')
+    {
         t_moduleError = "no module name";
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -80,7 +106,8 @@ HMODULE LoadLibrary(LPCSTR moduleFile) {
     const std::string path = ResolveModulePath(moduleFile);
     dlerror();
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
+    if (handle == nullptr)
+    {
         const char* reason = dlerror();
         t_moduleError = reason ? reason : ("cannot load " + path);
         TRACE("LoadLibrary(%s): %s\n", moduleFile, t_moduleError.c_str());
@@ -91,14 +118,17 @@ HMODULE LoadLibrary(LPCSTR moduleFile) {
     return reinterpret_cast<HMODULE>(handle);
 }
 
-FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
-    if (module == nullptr || procName == nullptr) {
+FARPROC GetProcAddress(HMODULE module, LPCSTR procName)
+{
+    if (module == nullptr || procName == nullptr)
+    {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
     dlerror();
     void* symbol = dlsym(reinterpret_cast<void*>(module), procName);
-    if (symbol == nullptr) {
+    if (symbol == nullptr)
+    {
         const char* reason = dlerror();
         t_moduleError = reason ? reason : (std::string("no symbol ") + procName);
         SetLastError(ERROR_PROC_NOT_FOUND);
@@ -110,12 +140,15 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
     return proc;
 }
 
-BOOL FreeLibrary(HMODULE module) {
-    if (module == nullptr) {
+BOOL FreeLibrary(HMODULE module)
+{
+    if (module == nullptr)
+    {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    if (dlclose(reinterpret_cast<void*>(module)) != 0) {
+    if (dlclose(reinterpret_cast<void*>(module)) != 0)
+    {
         const char* reason = dlerror();
         t_moduleError = reason ? reason : "dlclose failed";
         TRACE("FreeLibrary: %s\n", t_moduleError.c_str());
@@ -124,14 +157,17 @@ BOOL FreeLibrary(HMODULE module) {
     return TRUE;
 }
 
-HMODULE GetModuleHandle(LPCSTR moduleFile) {
-    if (moduleFile == nullptr) {
+HMODULE GetModuleHandle(LPCSTR moduleFile)
+{
+    if (moduleFile == nullptr)
+    {
         // The program image; dlopen(nullptr) adds a reference that never matters.
         return reinterpret_cast<HMODULE>(dlopen(nullptr, RTLD_NOW));
     }
     const std::string path = ResolveModulePath(moduleFile);
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (handle == nullptr) {
+    if (handle == nullptr)
+    {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
@@ -140,6 +176,9 @@ HMODULE GetModuleHandle(LPCSTR moduleFile) {
     return reinterpret_cast<HMODULE>(handle);
 }
 
-std::string GetModuleErrorText() { return t_moduleError; }
+std::string GetModuleErrorText()
+{
+    return t_moduleError;
+}
 
-}  // namespace win
+} // namespace win

@@ -12,7 +12,8 @@
 
 typedef void (*FARPROC)();
 
-namespace win {
+namespace win
+{
 // "Name.dll" -> "libName.so"; the folder part, if any, is kept.
 std::string MapModuleFileName(const char* moduleFile);
 // The path LoadLibrary would load for this name (the first candidate that exists),
@@ -31,4 +32,4 @@ HMODULE GetModuleHandle(LPCSTR moduleFile);
 std::string GetModuleErrorText();
 // Folder of the running executable, without a trailing '/'.
 std::string GetExecutableDirectory();
-}  // namespace win
+} // namespace win

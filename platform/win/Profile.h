@@ -11,7 +11,8 @@
 
 #include "win/WinTypes.h"
 
-namespace win {
+namespace win
+{
 
 // The profile file in use; SetProfilePath overrides it (empty restores the default).
 std::string GetProfilePath();
@@ -27,4 +28,4 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR entry, LPCSTR value, LPCST
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR entry, int defaultValue, LPCSTR file);
 std::string GetPrivateProfileString(LPCSTR section, LPCSTR entry, LPCSTR defaultValue, LPCSTR file);
 
-}  // namespace win
+} // namespace win

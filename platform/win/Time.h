@@ -6,9 +6,10 @@
 
 #include "win/ExecCharset.h"
 
-namespace win {
+namespace win
+{
 std::string FormatLocalTime(const char* format);
 std::string FormatLocalTime(std::time_t when, const char* format);
 // Milliseconds since the system started (monotonic), as GetTickCount.
 unsigned GetTickCount();
-}  // namespace win
+} // namespace win

@@ -12,7 +12,8 @@
 constexpr IID IID_IUnknownEx = {0x5FEEC21E, 0xDBF3, 0x46F0, {0x9F, 0x57, 0xD1, 0xCD, 0x71, 0x1C, 0x46, 0xDE}};
 constexpr DWORD VER_IUnknownEx = 0x08010100;
 
-class IUnknownEx {
+class IUnknownEx
+{
 public:
     // True for any live object: its storage is a valid, writable block of its full size.
     virtual bool IsValid() = 0;
@@ -30,21 +31,25 @@ protected:
 
 // The version rule: bits 24-31 and bits 16-23 must be equal, bits 8-15 of the request must
 // not exceed the object's, bits 0-7 are ignored.
-inline bool InterfaceVersionCheck(DWORD dwRequestVer, DWORD dwObjectVer) {
-    if (((dwRequestVer >> 24) & 0xFF) != ((dwObjectVer >> 24) & 0xFF)) return false;
-    if (((dwRequestVer >> 16) & 0xFF) != ((dwObjectVer >> 16) & 0xFF)) return false;
+inline bool InterfaceVersionCheck(DWORD dwRequestVer, DWORD dwObjectVer)
+{
+    if (((dwRequestVer >> 24) & 0xFF) != ((dwObjectVer >> 24) & 0xFF))
+        return false;
+    if (((dwRequestVer >> 16) & 0xFF) != ((dwObjectVer >> 16) & 0xFF))
+        return false;
     return ((dwRequestVer >> 8) & 0xFF) <= ((dwObjectVer >> 8) & 0xFF);
 }
 
 // One step of a QueryInterface: true when the request names `iid` and passes the rule
 // against `dwObjectVer`.
-inline bool InterfaceMatches(const IID& riid, DWORD dwQueryVer, const IID& iid, DWORD dwObjectVer) {
+inline bool InterfaceMatches(const IID& riid, DWORD dwQueryVer, const IID& iid, DWORD dwObjectVer)
+{
     return IsEqualIID(riid, iid) && InterfaceVersionCheck(dwQueryVer, dwObjectVer);
 }
 
 // The signature every module's creation function exports (unmangled).
-typedef void* (ModuleCreateProc)(const IID& riid, DWORD dwInterfaceVer);
+typedef void*(ModuleCreateProc)(const IID& riid, DWORD dwInterfaceVer);
 
 // Declares a module's creation function as a plain export.
-#define DECLARE_CREATE_MODULE_EXPORT(Name) \
+#define DECLARE_CREATE_MODULE_EXPORT(Name)                                                                             \
     extern "C" __attribute__((visibility("default"))) void* Name(const IID& riid, DWORD dwInterfaceVer)

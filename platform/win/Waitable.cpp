@@ -9,39 +9,47 @@
 
 #include "win/Debug.h"
 
-namespace win {
-namespace {
+namespace win
+{
+namespace
+{
 
 // Each registration is its own object, so a pump can tell a call-back that was removed
 // or replaced while an earlier one of the same round ran.
-struct Registration {
+struct Registration
+{
     WaitableCallback callback;
 };
 
 // Never destroyed, so that owners may unregister from exit-time destructors.
-std::map<int, std::shared_ptr<Registration>>& Registry() {
+std::map<int, std::shared_ptr<Registration>>& Registry()
+{
     static auto* registry = new std::map<int, std::shared_ptr<Registration>>;
     return *registry;
 }
 
 // What one pump polls, kept from pump to pump so that a pump allocates nothing once
 // the registry has stopped growing. Never destroyed, as the registry.
-struct PumpRound {
+struct PumpRound
+{
     std::vector<pollfd> fds;
     std::vector<std::shared_ptr<Registration>> registrations;
 };
 
-PumpRound& Round() {
+PumpRound& Round()
+{
     static auto* round = new PumpRound;
     return *round;
 }
 
 // Lets go of the round's registrations when the pump returns, so that a call-back
 // removed during the round is freed then, as it would be without the pump.
-class RoundScope {
+class RoundScope
+{
 public:
     explicit RoundScope(PumpRound& round) : m_round(round) {}
-    ~RoundScope() {
+    ~RoundScope()
+    {
         m_round.fds.clear();
         m_round.registrations.clear();
     }
@@ -54,57 +62,77 @@ private:
 
 bool g_pumping = false;
 
-class PumpingScope {
+class PumpingScope
+{
 public:
     PumpingScope() { g_pumping = true; }
     ~PumpingScope() { g_pumping = false; }
 };
 
-}  // namespace
+} // namespace
 
-bool RegisterWaitable(int fd, WaitableCallback callback) {
-    if (fd < 0) return false;
+bool RegisterWaitable(int fd, WaitableCallback callback)
+{
+    if (fd < 0)
+        return false;
     auto registration = std::make_shared<Registration>();
     registration->callback = std::move(callback);
     Registry()[fd] = std::move(registration);
     return true;
 }
 
-void UnregisterWaitable(int fd) { Registry().erase(fd); }
+void UnregisterWaitable(int fd)
+{
+    Registry().erase(fd);
+}
 
-bool IsPumpingWaitables() { return g_pumping; }
+bool IsPumpingWaitables()
+{
+    return g_pumping;
+}
 
-int PumpWaitables(int timeoutMs) {
-    if (g_pumping) return 0;
+int PumpWaitables(int timeoutMs)
+{
+    if (g_pumping)
+        return 0;
     PumpRound& round = Round();
     RoundScope roundScope(round);
     std::vector<pollfd>& fds = round.fds;
     std::vector<std::shared_ptr<Registration>>& registrations = round.registrations;
-    for (const auto& entry : Registry()) {
+    for (const auto& entry : Registry())
+    {
         fds.push_back(pollfd{entry.first, POLLIN, 0});
         registrations.push_back(entry.second);
     }
     int ready;
-    do {
+    do
+    {
         ready = poll(fds.empty() ? nullptr : fds.data(), fds.size(), timeoutMs);
     } while (ready < 0 && errno == EINTR && timeoutMs == 0);
-    if (ready <= 0) return 0;
+    if (ready <= 0)
+        return 0;
 
     PumpingScope scope;
     int served = 0;
-    for (std::size_t i = 0; i < fds.size(); ++i) {
-        if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) continue;
+    for (std::size_t i = 0; i < fds.size(); ++i)
+    {
+        if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0)
+            continue;
         const int fd = fds[i].fd;
         // Skip call-backs removed or replaced by an earlier one of this round.
         auto it = Registry().find(fd);
-        if (it == Registry().end() || it->second != registrations[i]) continue;
+        if (it == Registry().end() || it->second != registrations[i])
+            continue;
         std::shared_ptr<Registration> keep = registrations[i];
-        if (keep->callback) keep->callback(fd);
+        if (keep->callback)
+            keep->callback(fd);
         ++served;
-        if ((fds[i].revents & POLLNVAL) != 0) {
+        if ((fds[i].revents & POLLNVAL) != 0)
+        {
             // A closed descriptor left registered would be reported on every pump.
             auto again = Registry().find(fd);
-            if (again != Registry().end() && again->second == keep) {
+            if (again != Registry().end() && again->second == keep)
+            {
                 TRACE("waitable %d was closed while registered; dropped\n", fd);
                 Registry().erase(again);
             }
@@ -113,4 +141,4 @@ int PumpWaitables(int timeoutMs) {
     return served;
 }
 
-}  // namespace win
+} // namespace win

@@ -73,18 +73,27 @@ typedef HINSTANCE HMODULE;
 #define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1)))
 
 // A window id is a 32-bit number here, so that it fits the DWORDs that carry it.
-inline DWORD HandleToDword(HWND hWnd) { return static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(hWnd)); }
-inline HWND DwordToHandle(DWORD value) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(value)); }
+inline DWORD HandleToDword(HWND hWnd)
+{
+    return static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(hWnd));
+}
+inline HWND DwordToHandle(DWORD value)
+{
+    return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(value));
+}
 
-struct POINT {
+struct POINT
+{
     LONG x;
     LONG y;
 };
-struct SIZE {
+struct SIZE
+{
     LONG cx;
     LONG cy;
 };
-struct RECT {
+struct RECT
+{
     LONG left;
     LONG top;
     LONG right;
@@ -129,7 +138,8 @@ typedef POINT* LPPOINT;
 #define ERROR_FILE_INVALID 1006
 #define ERROR_NO_UNICODE_TRANSLATION 1113
 
-namespace win {
+namespace win
+{
 DWORD GetLastError();
 void SetLastError(DWORD error);
-}  // namespace win
+} // namespace win

@@ -7,7 +7,8 @@
 
 #include "win/WinTypes.h"
 
-namespace win {
+namespace win
+{
 // A new invisible child window; never returns null.
 HWND CreateChildWindow(HWND parent);
 BOOL IsWindow(HWND hWnd);
@@ -18,4 +19,4 @@ HWND GetDesktopWindow();
 
 void SetMainWindowHandle(HWND hWnd);
 HWND GetMainWindowHandle();
-}  // namespace win
+} // namespace win

@@ -53,7 +53,8 @@ bool ZEMActionInterval::initWithDuration(float d)
     m_fDuration = d;
     // A zero duration would divide by zero in step(); a negative one is kept
     // and simply ends the action after its first step.
-    if (m_fDuration == 0.0f) {
+    if (m_fDuration == 0.0f)
+    {
         m_fDuration = FLT_EPSILON;
     }
     m_elapsed = 0.0f;
@@ -83,18 +84,23 @@ void ZEMActionInterval::startWithTarget(CCNode* pTarget)
 
 void ZEMActionInterval::step(float dt)
 {
-    if (m_firstTick) {
+    if (m_firstTick)
+    {
         m_firstTick = false;
         m_elapsed = 0.0f;
-    } else {
+    }
+    else
+    {
         m_elapsed += dt;
     }
     const float d = m_fDuration > FLT_EPSILON ? m_fDuration : FLT_EPSILON;
     float t = m_elapsed / d;
-    if (t > 1.0f) {
+    if (t > 1.0f)
+    {
         t = 1.0f;
     }
-    if (t < 0.0f) {
+    if (t < 0.0f)
+    {
         t = 0.0f;
     }
     update(t);

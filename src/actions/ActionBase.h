@@ -10,7 +10,8 @@
 // accept engine actions and library actions alike.
 
 // Finishes in one step: step() calls update(1) and isDone() is always true.
-class ZEM_ACTIONS_API ZEMActionInstant : public CCFiniteTimeAction {
+class ZEM_ACTIONS_API ZEMActionInstant : public CCFiniteTimeAction
+{
 public:
     ZEMActionInstant();
     virtual ~ZEMActionInstant();
@@ -24,7 +25,8 @@ public:
 };
 
 // Runs over a duration; step() turns elapsed time into t in [0, 1].
-class ZEM_ACTIONS_API ZEMActionInterval : public CCFiniteTimeAction {
+class ZEM_ACTIONS_API ZEMActionInterval : public CCFiniteTimeAction
+{
 public:
     ZEMActionInterval();
     virtual ~ZEMActionInterval();
@@ -51,7 +53,8 @@ protected:
 };
 
 // Does nothing and takes no time; pairs a lone action in a sequence or spawn.
-class ZEM_ACTIONS_API ZEMExtraAction : public CCFiniteTimeAction {
+class ZEM_ACTIONS_API ZEMExtraAction : public CCFiniteTimeAction
+{
 public:
     ZEMExtraAction();
     virtual ~ZEMExtraAction();

@@ -14,10 +14,10 @@
 
 ZEMAnimation::~ZEMAnimation() {}
 
-ZEMAnimation* ZEMAnimation::GetAnimation(CCTexture2D* texture, int cols, int rows, int count, float delay,
-                                         bool retain)
+ZEMAnimation* ZEMAnimation::GetAnimation(CCTexture2D* texture, int cols, int rows, int count, float delay, bool retain)
 {
-    if (cols <= 0 || rows <= 0 || count <= 0 || !texture) {
+    if (cols <= 0 || rows <= 0 || count <= 0 || !texture)
+    {
         return nullptr;
     }
     // Unsigned division: the remainder of the image is never shown.
@@ -26,8 +26,10 @@ ZEMAnimation* ZEMAnimation::GetAnimation(CCTexture2D* texture, int cols, int row
 
     CCArray* pFrames = CCArray::create();
     int visited = 0;
-    for (int row = 0; row < rows && visited < count; ++row) {
-        for (int col = 0; col < cols && visited < count; ++col, ++visited) {
+    for (int row = 0; row < rows && visited < count; ++row)
+    {
+        for (int col = 0; col < cols && visited < count; ++col, ++visited)
+        {
             const CCRect rect(static_cast<float>(col * cellW), static_cast<float>(row * cellH),
                               static_cast<float>(cellW), static_cast<float>(cellH));
             pFrames->addObject(CCSpriteFrame::createWithTexture(texture, rect));
@@ -35,7 +37,8 @@ ZEMAnimation* ZEMAnimation::GetAnimation(CCTexture2D* texture, int cols, int row
     }
 
     ZEMAnimation* pAnimation = createWithSpriteFrames(pFrames, delay);
-    if (pAnimation && retain) {
+    if (pAnimation && retain)
+    {
         pAnimation->retain();
     }
     return pAnimation;
@@ -43,7 +46,8 @@ ZEMAnimation* ZEMAnimation::GetAnimation(CCTexture2D* texture, int cols, int row
 
 ZEMAnimation* ZEMAnimation::createWithSpriteFrames(CCArray* arrayOfSpriteFrameNames, float delay)
 {
-    if (!arrayOfSpriteFrameNames) {
+    if (!arrayOfSpriteFrameNames)
+    {
         return nullptr;
     }
     ZEMAnimation* pAnimation = new ZEMAnimation();
@@ -61,7 +65,8 @@ ZEMAnimationHelper::~ZEMAnimationHelper() {}
 ZEMAnimationHelper* ZEMAnimationHelper::GetInstance()
 {
     // Lives for the rest of the process, like every other shared helper.
-    if (!sm_pSharedHelper) {
+    if (!sm_pSharedHelper)
+    {
         sm_pSharedHelper = new ZEMAnimationHelper();
     }
     return sm_pSharedHelper;
@@ -70,11 +75,13 @@ ZEMAnimationHelper* ZEMAnimationHelper::GetInstance()
 ZEMAnimation* ZEMAnimationHelper::GetAnimation(const std::string& szImagePath, int cols, int rows, int count,
                                                float delay, bool retain)
 {
-    if (cols <= 0 || rows <= 0 || count <= 0 || szImagePath.empty()) {
+    if (cols <= 0 || rows <= 0 || count <= 0 || szImagePath.empty())
+    {
         return nullptr;
     }
     CCTexture2D* texture = ZEMDirector::getInstance()->addImageToCache(szImagePath, false);
-    if (!texture) {
+    if (!texture)
+    {
         // snprintf cuts an over-long path rather than overrun the buffer.
         char szMessage[260] = {0};
         std::snprintf(szMessage, sizeof(szMessage), "GetAnimation file failed! can not find the file:[%s]",
@@ -98,7 +105,8 @@ ZEMAnimate::~ZEMAnimate()
 ZEMAnimate* ZEMAnimate::create(CCAnimation* pAnimation)
 {
     ZEMAnimate* pAnimate = new ZEMAnimate();
-    if (pAnimate->initWithAnimation(pAnimation)) {
+    if (pAnimate->initWithAnimation(pAnimation))
+    {
         pAnimate->autorelease();
         return pAnimate;
     }
@@ -109,7 +117,8 @@ ZEMAnimate* ZEMAnimate::create(CCAnimation* pAnimation)
 bool ZEMAnimate::initWithAnimation(CCAnimation* pAnimation)
 {
     // An animation that was never initialised has no frame array to walk.
-    if (!pAnimation || !pAnimation->getFrames()) {
+    if (!pAnimation || !pAnimation->getFrames())
+    {
         return false;
     }
     const float singleDuration = pAnimation->getDuration();
@@ -125,9 +134,11 @@ bool ZEMAnimate::initWithAnimation(CCAnimation* pAnimation)
     m_splitTimes.reserve(pFrames->count());
     float accumUnitsOfTime = 0;
     const float newUnitOfTimeValue = singleDuration / pAnimation->getTotalDelayUnits();
-    for (unsigned int i = 0; i < pFrames->count(); ++i) {
+    for (unsigned int i = 0; i < pFrames->count(); ++i)
+    {
         CCAnimationFrame* pFrame = static_cast<CCAnimationFrame*>(pFrames->objectAtIndex(i));
-        if (!pFrame) {
+        if (!pFrame)
+        {
             break;
         }
         const float value = (accumUnitsOfTime * newUnitOfTimeValue) / singleDuration;
@@ -144,7 +155,8 @@ CCAnimation* ZEMAnimate::getAnimation() const
 
 void ZEMAnimate::setAnimation(CCAnimation* pAnimation)
 {
-    if (m_pAnimation == pAnimation) {
+    if (m_pAnimation == pAnimation)
+    {
         return;
     }
     CCSafeRetain(pAnimation);
@@ -167,7 +179,8 @@ void ZEMAnimate::startWithTarget(CCNode* pTarget)
 
     CCSafeRelease(m_pOrigFrame);
     m_pOrigFrame = nullptr;
-    if (m_pAnimation->getRestoreOriginalFrame()) {
+    if (m_pAnimation->getRestoreOriginalFrame())
+    {
         m_pOrigFrame = pSprite->displayFrame();
         CCSafeRetain(m_pOrigFrame);
     }
@@ -177,7 +190,8 @@ void ZEMAnimate::startWithTarget(CCNode* pTarget)
 
 void ZEMAnimate::stop()
 {
-    if (m_pAnimation->getRestoreOriginalFrame() && getTarget() && m_pOrigFrame) {
+    if (m_pAnimation->getRestoreOriginalFrame() && getTarget() && m_pOrigFrame)
+    {
         static_cast<CCSprite*>(getTarget())->setDisplayFrame(m_pOrigFrame);
     }
     CCAction::stop();
@@ -185,10 +199,12 @@ void ZEMAnimate::stop()
 
 void ZEMAnimate::update(float t)
 {
-    if (t < 1.0f) {
+    if (t < 1.0f)
+    {
         t *= m_pAnimation->getLoops();
         const unsigned int loopNumber = static_cast<unsigned int>(t);
-        if (loopNumber > m_uExecutedLoops) {
+        if (loopNumber > m_uExecutedLoops)
+        {
             m_nNextFrame = 0;
             m_uExecutedLoops++;
         }
@@ -197,24 +213,29 @@ void ZEMAnimate::update(float t)
 
     CCArray* pFrames = m_pAnimation->getFrames();
     CCSprite* pSprite = static_cast<CCSprite*>(getTarget());
-    if (!pFrames || !pSprite) {
+    if (!pFrames || !pSprite)
+    {
         return;
     }
     const unsigned int numberOfFrames = pFrames->count();
     // Frames added to the animation after initialisation have no split time
     // and are never shown.
-    const unsigned int limit = numberOfFrames < m_splitTimes.size()
-                                   ? numberOfFrames
-                                   : static_cast<unsigned int>(m_splitTimes.size());
-    for (unsigned int i = static_cast<unsigned int>(m_nNextFrame); i < limit; ++i) {
-        if (m_splitTimes[i] <= t) {
+    const unsigned int limit =
+        numberOfFrames < m_splitTimes.size() ? numberOfFrames : static_cast<unsigned int>(m_splitTimes.size());
+    for (unsigned int i = static_cast<unsigned int>(m_nNextFrame); i < limit; ++i)
+    {
+        if (m_splitTimes[i] <= t)
+        {
             CCAnimationFrame* pFrame = static_cast<CCAnimationFrame*>(pFrames->objectAtIndex(i));
-            if (!pFrame) {
+            if (!pFrame)
+            {
                 break;
             }
             pSprite->setDisplayFrame(pFrame->getSpriteFrame());
             m_nNextFrame = static_cast<int>(i) + 1;
-        } else {
+        }
+        else
+        {
             break;
         }
     }
@@ -223,20 +244,22 @@ void ZEMAnimate::update(float t)
 ZEMActionInterval* ZEMAnimate::reverse()
 {
     CCArray* pOldArray = m_pAnimation->getFrames();
-    if (!pOldArray) {
+    if (!pOldArray)
+    {
         return nullptr;
     }
     CCArray* pNewArray = CCArray::createWithCapacity(pOldArray->count());
-    for (unsigned int i = pOldArray->count(); i > 0; --i) {
+    for (unsigned int i = pOldArray->count(); i > 0; --i)
+    {
         CCAnimationFrame* pElement = static_cast<CCAnimationFrame*>(pOldArray->objectAtIndex(i - 1));
-        if (!pElement) {
+        if (!pElement)
+        {
             break;
         }
         pNewArray->addObject(zemAutoreleasedCopy(pElement));
     }
 
-    CCAnimation* pNewAnim =
-        CCAnimation::create(pNewArray, m_pAnimation->getDelayPerUnit(), m_pAnimation->getLoops());
+    CCAnimation* pNewAnim = CCAnimation::create(pNewArray, m_pAnimation->getDelayPerUnit(), m_pAnimation->getLoops());
     pNewAnim->setRestoreOriginalFrame(m_pAnimation->getRestoreOriginalFrame());
     return ZEMAnimate::create(pNewAnim);
 }

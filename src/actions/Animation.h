@@ -13,7 +13,8 @@ class CCTexture2D;
 
 // An engine animation with two builders: a grid cut of a texture, or a ready
 // array of sprite frames.
-class ZEM_ACTIONS_API ZEMAnimation : public CCAnimation {
+class ZEM_ACTIONS_API ZEMAnimation : public CCAnimation
+{
 public:
     virtual ~ZEMAnimation();
 
@@ -28,14 +29,14 @@ public:
 
 // Loads a sprite sheet through the director's texture cache and cuts it like
 // ZEMAnimation::GetAnimation; tells the user when the file cannot be loaded.
-class ZEM_ACTIONS_API ZEMAnimationHelper : public CCObject {
+class ZEM_ACTIONS_API ZEMAnimationHelper : public CCObject
+{
 public:
     virtual ~ZEMAnimationHelper();
 
     static ZEMAnimationHelper* GetInstance();
 
-    ZEMAnimation* GetAnimation(const std::string& szImagePath, int cols, int rows, int count, float delay,
-                               bool retain);
+    ZEMAnimation* GetAnimation(const std::string& szImagePath, int cols, int rows, int count, float delay, bool retain);
 
     static ZEMAnimationHelper* sm_pSharedHelper;
 };
@@ -43,7 +44,8 @@ public:
 // Plays an animation on a sprite (the target must be a CCSprite): the frames
 // are spread over t, the loops repeat, and when the animation asks for it the
 // frame from before the start is put back on stop.
-class ZEM_ACTIONS_API ZEMAnimate : public ZEMActionInterval {
+class ZEM_ACTIONS_API ZEMAnimate : public ZEMActionInterval
+{
 public:
     ZEMAnimate();
     virtual ~ZEMAnimate();

@@ -41,7 +41,8 @@ void ZEMBlink::update(float t)
 {
     CCNode* pTarget = getTarget();
     // The last tick comes after elapsed reached the duration and changes nothing.
-    if (!pTarget || isDone()) {
+    if (!pTarget || isDone())
+    {
         return;
     }
     const float slice = 1.0f / m_times;
@@ -51,7 +52,8 @@ void ZEMBlink::update(float t)
 
 void ZEMBlink::stop()
 {
-    if (CCNode* pTarget = getTarget()) {
+    if (CCNode* pTarget = getTarget())
+    {
         pTarget->setVisible(m_visibleAtStart);
     }
     CCAction::stop();

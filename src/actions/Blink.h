@@ -5,7 +5,8 @@
 
 // Hides the node in the first half of every slice and shows it in the second;
 // stopping (at the end or earlier) puts back the visibility read at start.
-class ZEM_ACTIONS_API ZEMBlink : public ZEMActionInterval {
+class ZEM_ACTIONS_API ZEMBlink : public ZEMActionInterval
+{
 public:
     ZEMBlink();
     virtual ~ZEMBlink();

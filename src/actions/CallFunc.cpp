@@ -6,7 +6,8 @@
 #include "engine/CCNode.h"
 #include "engine/CCScriptSupport.h"
 
-namespace {
+namespace
+{
 
 CCScriptEngineProtocol* scriptEngine()
 {
@@ -41,8 +42,10 @@ ZEMCallFunc::ZEMCallFunc() : m_pSelectorTarget(nullptr), m_nScriptHandler(0)
 
 ZEMCallFunc::~ZEMCallFunc()
 {
-    if (m_nScriptHandler) {
-        if (CCScriptEngineProtocol* pEngine = scriptEngine()) {
+    if (m_nScriptHandler)
+    {
+        if (CCScriptEngineProtocol* pEngine = scriptEngine())
+        {
             pEngine->removeScriptHandler(m_nScriptHandler);
         }
     }
@@ -52,7 +55,8 @@ ZEMCallFunc::~ZEMCallFunc()
 ZEMCallFunc* ZEMCallFunc::create(CCObject* pSelectorTarget, SEL_CallFunc selector)
 {
     ZEMCallFunc* pRet = new ZEMCallFunc();
-    if (pRet->initWithTarget(pSelectorTarget)) {
+    if (pRet->initWithTarget(pSelectorTarget))
+    {
         pRet->m_callFunc.func = selector;
         pRet->autorelease();
         return pRet;
@@ -71,10 +75,12 @@ ZEMCallFunc* ZEMCallFunc::create(int nHandler)
 
 bool ZEMCallFunc::initWithTarget(CCObject* pSelectorTarget)
 {
-    if (pSelectorTarget) {
+    if (pSelectorTarget)
+    {
         pSelectorTarget->retain();
     }
-    if (m_pSelectorTarget) {
+    if (m_pSelectorTarget)
+    {
         m_pSelectorTarget->release();
     }
     m_pSelectorTarget = pSelectorTarget;
@@ -83,13 +89,16 @@ bool ZEMCallFunc::initWithTarget(CCObject* pSelectorTarget)
 
 void ZEMCallFunc::setTargetCallback(CCObject* pSel)
 {
-    if (pSel == m_pSelectorTarget) {
+    if (pSel == m_pSelectorTarget)
+    {
         return;
     }
-    if (pSel) {
+    if (pSel)
+    {
         pSel->retain();
     }
-    if (m_pSelectorTarget) {
+    if (m_pSelectorTarget)
+    {
         m_pSelectorTarget->release();
     }
     m_pSelectorTarget = pSel;
@@ -102,8 +111,10 @@ CCObject* ZEMCallFunc::copyWithZone(CCZone* pZone)
     ZEMCallFunc* pCopy = c.copy();
     pCopy->initWithTarget(m_pSelectorTarget);
     pCopy->m_callFunc = m_callFunc;
-    if (m_nScriptHandler > 0) {
-        if (CCScriptEngineProtocol* pEngine = scriptEngine()) {
+    if (m_nScriptHandler > 0)
+    {
+        if (CCScriptEngineProtocol* pEngine = scriptEngine())
+        {
             pCopy->m_nScriptHandler = pEngine->reallocateScriptHandler(m_nScriptHandler);
         }
     }
@@ -118,11 +129,14 @@ void ZEMCallFunc::update(float)
 void ZEMCallFunc::execute()
 {
     // A member function without an object to call it on is skipped.
-    if (m_callFunc.func && m_pSelectorTarget) {
+    if (m_callFunc.func && m_pSelectorTarget)
+    {
         callMember(m_pSelectorTarget, m_callFunc.func);
     }
-    if (m_nScriptHandler) {
-        if (CCScriptEngineProtocol* pEngine = scriptEngine()) {
+    if (m_nScriptHandler)
+    {
+        if (CCScriptEngineProtocol* pEngine = scriptEngine())
+        {
             pEngine->executeCallFuncActionEvent(this, nullptr);
         }
     }
@@ -136,7 +150,8 @@ ZEMCallFuncN::~ZEMCallFuncN() {}
 ZEMCallFuncN* ZEMCallFuncN::create(CCObject* pSelectorTarget, SEL_CallFuncN selector)
 {
     ZEMCallFuncN* pRet = new ZEMCallFuncN();
-    if (pRet->initWithTarget(pSelectorTarget, selector)) {
+    if (pRet->initWithTarget(pSelectorTarget, selector))
+    {
         pRet->autorelease();
         return pRet;
     }
@@ -159,7 +174,8 @@ long ZEMCallFuncN::getClassTypeInfo()
 
 bool ZEMCallFuncN::initWithTarget(CCObject* pSelectorTarget, SEL_CallFuncN selector)
 {
-    if (ZEMCallFunc::initWithTarget(pSelectorTarget)) {
+    if (ZEMCallFunc::initWithTarget(pSelectorTarget))
+    {
         m_callFunc.funcN = selector;
         return true;
     }
@@ -176,11 +192,14 @@ CCObject* ZEMCallFuncN::copyWithZone(CCZone* pZone)
 
 void ZEMCallFuncN::execute()
 {
-    if (m_callFunc.funcN && m_pSelectorTarget) {
+    if (m_callFunc.funcN && m_pSelectorTarget)
+    {
         callMember(m_pSelectorTarget, m_callFunc.funcN, getTarget());
     }
-    if (m_nScriptHandler) {
-        if (CCScriptEngineProtocol* pEngine = scriptEngine()) {
+    if (m_nScriptHandler)
+    {
+        if (CCScriptEngineProtocol* pEngine = scriptEngine())
+        {
             pEngine->executeCallFuncActionEvent(this, getTarget());
         }
     }
@@ -194,7 +213,8 @@ ZEMCallFuncND::~ZEMCallFuncND() {}
 ZEMCallFuncND* ZEMCallFuncND::create(CCObject* pSelectorTarget, SEL_CallFuncND selector, void* d)
 {
     ZEMCallFuncND* pRet = new ZEMCallFuncND();
-    if (pRet->initWithTarget(pSelectorTarget, selector, d)) {
+    if (pRet->initWithTarget(pSelectorTarget, selector, d))
+    {
         pRet->autorelease();
         return pRet;
     }
@@ -209,7 +229,8 @@ long ZEMCallFuncND::getClassTypeInfo()
 
 bool ZEMCallFuncND::initWithTarget(CCObject* pSelectorTarget, SEL_CallFuncND selector, void* d)
 {
-    if (ZEMCallFunc::initWithTarget(pSelectorTarget)) {
+    if (ZEMCallFunc::initWithTarget(pSelectorTarget))
+    {
         m_pData = d;
         m_callFunc.funcND = selector;
         return true;
@@ -227,7 +248,8 @@ CCObject* ZEMCallFuncND::copyWithZone(CCZone* pZone)
 
 void ZEMCallFuncND::execute()
 {
-    if (m_callFunc.funcND && m_pSelectorTarget) {
+    if (m_callFunc.funcND && m_pSelectorTarget)
+    {
         callMember(m_pSelectorTarget, m_callFunc.funcND, getTarget(), m_pData);
     }
 }
@@ -244,7 +266,8 @@ ZEMCallFuncO::~ZEMCallFuncO()
 ZEMCallFuncO* ZEMCallFuncO::create(CCObject* pSelectorTarget, SEL_CallFuncO selector, CCObject* pObject)
 {
     ZEMCallFuncO* pRet = new ZEMCallFuncO();
-    if (pRet->initWithTarget(pSelectorTarget, selector, pObject)) {
+    if (pRet->initWithTarget(pSelectorTarget, selector, pObject))
+    {
         pRet->autorelease();
         return pRet;
     }
@@ -259,7 +282,8 @@ long ZEMCallFuncO::getClassTypeInfo()
 
 bool ZEMCallFuncO::initWithTarget(CCObject* pSelectorTarget, SEL_CallFuncO selector, CCObject* pObject)
 {
-    if (ZEMCallFunc::initWithTarget(pSelectorTarget)) {
+    if (ZEMCallFunc::initWithTarget(pSelectorTarget))
+    {
         m_pObject = pObject;
         CCSafeRetain(m_pObject);
         m_callFunc.funcO = selector;
@@ -270,7 +294,8 @@ bool ZEMCallFuncO::initWithTarget(CCObject* pSelectorTarget, SEL_CallFuncO selec
 
 void ZEMCallFuncO::setObject(CCObject* pObj)
 {
-    if (pObj == m_pObject) {
+    if (pObj == m_pObject)
+    {
         return;
     }
     CCSafeRelease(m_pObject);
@@ -288,7 +313,8 @@ CCObject* ZEMCallFuncO::copyWithZone(CCZone* pZone)
 
 void ZEMCallFuncO::execute()
 {
-    if (m_callFunc.funcO && m_pSelectorTarget) {
+    if (m_callFunc.funcO && m_pSelectorTarget)
+    {
         callMember(m_pSelectorTarget, m_callFunc.funcO, m_pObject);
     }
 }

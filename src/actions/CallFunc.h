@@ -10,14 +10,16 @@
 
 // The member function of a call-back: one storage for the four signatures,
 // each class reading the member of its own.
-union ZEMCallFuncSelector {
+union ZEMCallFuncSelector
+{
     SEL_CallFunc func;
     SEL_CallFuncN funcN;
     SEL_CallFuncND funcND;
     SEL_CallFuncO funcO;
 };
 
-class ZEM_ACTIONS_API ZEMCallFunc : public ZEMActionInstant {
+class ZEM_ACTIONS_API ZEMCallFunc : public ZEMActionInstant
+{
 public:
     ZEMCallFunc();
     virtual ~ZEMCallFunc();
@@ -43,7 +45,8 @@ protected:
     ZEMCallFuncSelector m_callFunc;
 };
 
-class ZEM_ACTIONS_API ZEMCallFuncN : public ZEMCallFunc, public TypeInfo {
+class ZEM_ACTIONS_API ZEMCallFuncN : public ZEMCallFunc, public TypeInfo
+{
 public:
     ZEMCallFuncN();
     virtual ~ZEMCallFuncN();
@@ -60,7 +63,8 @@ public:
     virtual bool initWithTarget(CCObject* pSelectorTarget, SEL_CallFuncN selector);
 };
 
-class ZEM_ACTIONS_API ZEMCallFuncND : public ZEMCallFuncN {
+class ZEM_ACTIONS_API ZEMCallFuncND : public ZEMCallFuncN
+{
 public:
     ZEMCallFuncND();
     virtual ~ZEMCallFuncND();
@@ -80,7 +84,8 @@ protected:
     void* m_pData;
 };
 
-class ZEM_ACTIONS_API ZEMCallFuncO : public ZEMCallFunc, public TypeInfo {
+class ZEM_ACTIONS_API ZEMCallFuncO : public ZEMCallFunc, public TypeInfo
+{
 public:
     ZEMCallFuncO();
     virtual ~ZEMCallFuncO();

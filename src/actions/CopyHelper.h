@@ -9,14 +9,18 @@
 // hands its own object down in the zone; otherwise the class makes a fresh
 // object and a zone over it, which lives only for the duration of the copy.
 template <class T>
-class ZEMCopyTarget {
+class ZEMCopyTarget
+{
 public:
     explicit ZEMCopyTarget(CCZone* pZone)
     {
-        if (pZone && pZone->m_pCopyObject) {
+        if (pZone && pZone->m_pCopyObject)
+        {
             m_pCopy = static_cast<T*>(pZone->m_pCopyObject);
             m_pZone = pZone;
-        } else {
+        }
+        else
+        {
             m_pCopy = new T();
             m_pOwnZone.reset(new CCZone(m_pCopy));
             m_pZone = m_pOwnZone.get();

@@ -42,7 +42,8 @@ ZEMReverseTime::~ZEMReverseTime()
 ZEMReverseTime* ZEMReverseTime::create(CCFiniteTimeAction* pAction)
 {
     ZEMReverseTime* pRet = new ZEMReverseTime();
-    if (pRet->initWithAction(pAction)) {
+    if (pRet->initWithAction(pAction))
+    {
         pRet->autorelease();
         return pRet;
     }
@@ -52,11 +53,13 @@ ZEMReverseTime* ZEMReverseTime::create(CCFiniteTimeAction* pAction)
 
 bool ZEMReverseTime::initWithAction(CCFiniteTimeAction* pAction)
 {
-    if (!pAction) {
+    if (!pAction)
+    {
         return false;
     }
     ZEMActionInterval::initWithDuration(pAction->getDuration());
-    if (pAction != m_pOther) {
+    if (pAction != m_pOther)
+    {
         pAction->retain();
         CCSafeRelease(m_pOther);
         m_pOther = pAction;
@@ -86,7 +89,8 @@ void ZEMReverseTime::stop()
 
 void ZEMReverseTime::update(float t)
 {
-    if (m_pOther) {
+    if (m_pOther)
+    {
         m_pOther->update(1.0f - t);
     }
 }
@@ -111,7 +115,8 @@ ZEMTargetedAction::~ZEMTargetedAction()
 ZEMTargetedAction* ZEMTargetedAction::create(CCNode* pTarget, CCFiniteTimeAction* pAction)
 {
     ZEMTargetedAction* pRet = new ZEMTargetedAction();
-    if (pRet->initWithTarget(pTarget, pAction)) {
+    if (pRet->initWithTarget(pTarget, pAction))
+    {
         pRet->autorelease();
         return pRet;
     }
@@ -122,7 +127,8 @@ ZEMTargetedAction* ZEMTargetedAction::create(CCNode* pTarget, CCFiniteTimeAction
 bool ZEMTargetedAction::initWithTarget(CCNode* pTarget, CCFiniteTimeAction* pAction)
 {
     // The held action is used unchecked by every start and update.
-    if (!pAction) {
+    if (!pAction)
+    {
         return false;
     }
     ZEMActionInterval::initWithDuration(pAction->getDuration());
@@ -152,24 +158,28 @@ bool ZEMTargetedAction::runsOnForcedTarget()
 void ZEMTargetedAction::startWithTarget(CCNode* pTarget)
 {
     ZEMActionInterval::startWithTarget(pTarget);
-    if (m_pForcedTarget != nullptr) {
+    if (m_pForcedTarget != nullptr)
+    {
         m_pAction->startWithTarget(m_pForcedTarget);
     }
 }
 
 void ZEMTargetedAction::stop()
 {
-    if (runsOnForcedTarget()) {
+    if (runsOnForcedTarget())
+    {
         m_pAction->stop();
     }
 }
 
 void ZEMTargetedAction::update(float t)
 {
-    if (m_pForcedTarget == nullptr) {
+    if (m_pForcedTarget == nullptr)
+    {
         return;
     }
-    if (!runsOnForcedTarget()) {
+    if (!runsOnForcedTarget())
+    {
         m_pAction->startWithTarget(m_pForcedTarget);
     }
     m_pAction->update(t);
@@ -182,7 +192,8 @@ CCNode* ZEMTargetedAction::getForcedTarget() const
 
 void ZEMTargetedAction::setForcedTarget(CCNode* pForcedTarget)
 {
-    if (m_pForcedTarget == pForcedTarget) {
+    if (m_pForcedTarget == pForcedTarget)
+    {
         return;
     }
     CCSafeRetain(pForcedTarget);

@@ -4,7 +4,8 @@
 #include "actions/ActionBase.h"
 
 // Waits for its duration and changes nothing.
-class ZEM_ACTIONS_API ZEMDelayTime : public ZEMActionInterval {
+class ZEM_ACTIONS_API ZEMDelayTime : public ZEMActionInterval
+{
 public:
     ZEMDelayTime();
     virtual ~ZEMDelayTime();
@@ -16,7 +17,8 @@ public:
 };
 
 // Runs another action backwards: it is updated with 1 - t.
-class ZEM_ACTIONS_API ZEMReverseTime : public ZEMActionInterval {
+class ZEM_ACTIONS_API ZEMReverseTime : public ZEMActionInterval
+{
 public:
     ZEMReverseTime();
     virtual ~ZEMReverseTime();
@@ -37,7 +39,8 @@ protected:
 
 // Runs the held action on a node of its own (the forced target) instead of
 // the node it is run on, so that one sequence can act on several nodes.
-class ZEM_ACTIONS_API ZEMTargetedAction : public ZEMActionInterval {
+class ZEM_ACTIONS_API ZEMTargetedAction : public ZEMActionInterval
+{
 public:
     ZEMTargetedAction();
     virtual ~ZEMTargetedAction();

@@ -5,7 +5,8 @@
 #include "engine/CCNode.h"
 #include "engine/CCProtocols.h"
 
-namespace {
+namespace
+{
 
 CCRGBAProtocol* rgbaOf(CCNode* pTarget)
 {
@@ -36,7 +37,8 @@ CCObject* ZEMFadeIn::copyWithZone(CCZone* pZone)
 
 void ZEMFadeIn::update(float t)
 {
-    if (CCRGBAProtocol* pRGBA = rgbaOf(getTarget())) {
+    if (CCRGBAProtocol* pRGBA = rgbaOf(getTarget()))
+    {
         pRGBA->setOpacity(zemByteOf(255 * t));
     }
 }
@@ -68,7 +70,8 @@ CCObject* ZEMFadeOut::copyWithZone(CCZone* pZone)
 
 void ZEMFadeOut::update(float t)
 {
-    if (CCRGBAProtocol* pRGBA = rgbaOf(getTarget())) {
+    if (CCRGBAProtocol* pRGBA = rgbaOf(getTarget()))
+    {
         pRGBA->setOpacity(zemByteOf(255 * (1 - t)));
     }
 }
@@ -109,14 +112,16 @@ CCObject* ZEMFadeTo::copyWithZone(CCZone* pZone)
 void ZEMFadeTo::startWithTarget(CCNode* pTarget)
 {
     ZEMActionInterval::startWithTarget(pTarget);
-    if (CCRGBAProtocol* pRGBA = rgbaOf(pTarget)) {
+    if (CCRGBAProtocol* pRGBA = rgbaOf(pTarget))
+    {
         m_fromOpacity = pRGBA->getOpacity();
     }
 }
 
 void ZEMFadeTo::update(float t)
 {
-    if (CCRGBAProtocol* pRGBA = rgbaOf(getTarget())) {
+    if (CCRGBAProtocol* pRGBA = rgbaOf(getTarget()))
+    {
         const int diff = static_cast<int>(m_toOpacity) - static_cast<int>(m_fromOpacity);
         pRGBA->setOpacity(zemByteOf(m_fromOpacity + diff * t));
     }

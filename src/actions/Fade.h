@@ -7,7 +7,8 @@
 // afresh at every start and update; any other target is left alone.
 
 // Always from 0 to 255, whatever the opacity was.
-class ZEM_ACTIONS_API ZEMFadeIn : public ZEMActionInterval {
+class ZEM_ACTIONS_API ZEMFadeIn : public ZEMActionInterval
+{
 public:
     ZEMFadeIn();
     virtual ~ZEMFadeIn();
@@ -19,7 +20,8 @@ public:
 };
 
 // Always from 255 to 0.
-class ZEM_ACTIONS_API ZEMFadeOut : public ZEMActionInterval {
+class ZEM_ACTIONS_API ZEMFadeOut : public ZEMActionInterval
+{
 public:
     ZEMFadeOut();
     virtual ~ZEMFadeOut();
@@ -31,7 +33,8 @@ public:
 };
 
 // From the opacity at start to a given one.
-class ZEM_ACTIONS_API ZEMFadeTo : public ZEMActionInterval {
+class ZEM_ACTIONS_API ZEMFadeTo : public ZEMActionInterval
+{
 public:
     ZEMFadeTo();
     virtual ~ZEMFadeTo();

@@ -131,7 +131,8 @@ ZEMFlipX::~ZEMFlipX() {}
 ZEMFlipX* ZEMFlipX::create(bool flipX)
 {
     ZEMFlipX* pAction = new ZEMFlipX();
-    if (pAction->initWithFlipX(flipX)) {
+    if (pAction->initWithFlipX(flipX))
+    {
         pAction->autorelease();
         return pAction;
     }
@@ -171,7 +172,8 @@ ZEMFlipY::~ZEMFlipY() {}
 ZEMFlipY* ZEMFlipY::create(bool flipY)
 {
     ZEMFlipY* pAction = new ZEMFlipY();
-    if (pAction->initWithFlipY(flipY)) {
+    if (pAction->initWithFlipY(flipY))
+    {
         pAction->autorelease();
         return pAction;
     }
@@ -211,7 +213,8 @@ ZEMSetPosition::~ZEMSetPosition() {}
 ZEMSetPosition* ZEMSetPosition::create(const CCPoint& position)
 {
     ZEMSetPosition* pAction = new ZEMSetPosition();
-    if (pAction->initWithPosition(position)) {
+    if (pAction->initWithPosition(position))
+    {
         pAction->autorelease();
         return pAction;
     }

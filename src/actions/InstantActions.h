@@ -7,7 +7,8 @@
 // update() and ignores t, so it acts once per run and once per update() call
 // when a container drives it.
 
-class ZEM_ACTIONS_API ZEMShow : public ZEMActionInstant {
+class ZEM_ACTIONS_API ZEMShow : public ZEMActionInstant
+{
 public:
     ZEMShow();
     virtual ~ZEMShow();
@@ -18,7 +19,8 @@ public:
     virtual CCFiniteTimeAction* reverse() override;
 };
 
-class ZEM_ACTIONS_API ZEMHide : public ZEMActionInstant {
+class ZEM_ACTIONS_API ZEMHide : public ZEMActionInstant
+{
 public:
     ZEMHide();
     virtual ~ZEMHide();
@@ -30,7 +32,8 @@ public:
 };
 
 // Toggles visibility; its reverse is another toggle.
-class ZEM_ACTIONS_API ZEMChangeVisable : public ZEMActionInstant {
+class ZEM_ACTIONS_API ZEMChangeVisable : public ZEMActionInstant
+{
 public:
     ZEMChangeVisable();
     virtual ~ZEMChangeVisable();
@@ -41,7 +44,8 @@ public:
 };
 
 // Takes the target out of its parent; reversing removes again.
-class ZEM_ACTIONS_API ZEMRemoveSelf : public ZEMActionInstant {
+class ZEM_ACTIONS_API ZEMRemoveSelf : public ZEMActionInstant
+{
 public:
     ZEMRemoveSelf();
     virtual ~ZEMRemoveSelf();
@@ -57,7 +61,8 @@ protected:
 };
 
 // The target must be a sprite.
-class ZEM_ACTIONS_API ZEMFlipX : public ZEMActionInstant {
+class ZEM_ACTIONS_API ZEMFlipX : public ZEMActionInstant
+{
 public:
     ZEMFlipX();
     virtual ~ZEMFlipX();
@@ -73,7 +78,8 @@ protected:
 };
 
 // The target must be a sprite.
-class ZEM_ACTIONS_API ZEMFlipY : public ZEMActionInstant {
+class ZEM_ACTIONS_API ZEMFlipY : public ZEMActionInstant
+{
 public:
     ZEMFlipY();
     virtual ~ZEMFlipY();
@@ -89,7 +95,8 @@ protected:
 };
 
 // Places the target; its reverse places it at the same point again.
-class ZEM_ACTIONS_API ZEMSetPosition : public ZEMActionInstant {
+class ZEM_ACTIONS_API ZEMSetPosition : public ZEMActionInstant
+{
 public:
     ZEMSetPosition();
     virtual ~ZEMSetPosition();

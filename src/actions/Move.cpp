@@ -5,23 +5,20 @@
 #include "actions/CopyHelper.h"
 #include "actions/MoveStacking.h"
 
-namespace {
+namespace
+{
 
 // Cubic Bezier coordinate, in single precision throughout.
 float bezierat(float a, float b, float c, float d, float t)
 {
-    return (powf(1 - t, 3) * a +
-            3 * t * (powf(1 - t, 2)) * b +
-            3 * powf(t, 2) * (1 - t) * c +
-            powf(t, 3) * d);
+    return (powf(1 - t, 3) * a + 3 * t * (powf(1 - t, 2)) * b + 3 * powf(t, 2) * (1 - t) * c + powf(t, 3) * d);
 }
 
 } // namespace
 
 // ---- ZEMMoveBy -------------------------------------------------------------
 
-ZEMMoveBy::ZEMMoveBy()
-    : m_positionDelta(0.0f, 0.0f), m_startPosition(0.0f, 0.0f), m_previousPosition(0.0f, 0.0f) {}
+ZEMMoveBy::ZEMMoveBy() : m_positionDelta(0.0f, 0.0f), m_startPosition(0.0f, 0.0f), m_previousPosition(0.0f, 0.0f) {}
 ZEMMoveBy::~ZEMMoveBy() {}
 
 ZEMMoveBy* ZEMMoveBy::create(float duration, const CCPoint& deltaPosition)
@@ -55,7 +52,8 @@ void ZEMMoveBy::startWithTarget(CCNode* pTarget)
 
 void ZEMMoveBy::update(float t)
 {
-    if (CCNode* pTarget = getTarget()) {
+    if (CCNode* pTarget = getTarget())
+    {
         zemStackMove(pTarget, m_startPosition, m_previousPosition, m_positionDelta * t);
     }
 }
@@ -102,8 +100,13 @@ void ZEMMoveTo::startWithTarget(CCNode* pTarget)
 // ---- ZEMJumpBy -------------------------------------------------------------
 
 ZEMJumpBy::ZEMJumpBy()
-    : m_startPosition(0.0f, 0.0f), m_delta(0.0f, 0.0f), m_height(0.0f), m_jumps(0),
-      m_previousPosition(0.0f, 0.0f) {}
+    : m_startPosition(0.0f, 0.0f),
+      m_delta(0.0f, 0.0f),
+      m_height(0.0f),
+      m_jumps(0),
+      m_previousPosition(0.0f, 0.0f)
+{
+}
 ZEMJumpBy::~ZEMJumpBy() {}
 
 ZEMJumpBy* ZEMJumpBy::create(float duration, const CCPoint& position, float height, unsigned int jumps)
@@ -140,7 +143,8 @@ void ZEMJumpBy::startWithTarget(CCNode* pTarget)
 void ZEMJumpBy::update(float t)
 {
     CCNode* pTarget = getTarget();
-    if (!pTarget) {
+    if (!pTarget)
+    {
         return;
     }
     const float frac = fmodf(m_jumps * t, 1.0f);
@@ -187,11 +191,16 @@ void ZEMJumpTo::startWithTarget(CCNode* pTarget)
 
 // ---- _ZEMBezierConfig ------------------------------------------------------
 
-_ZEMBezierConfig::_ZEMBezierConfig()
-    : endPosition(0.0f, 0.0f), controlPoint_1(0.0f, 0.0f), controlPoint_2(0.0f, 0.0f) {}
+_ZEMBezierConfig::_ZEMBezierConfig() : endPosition(0.0f, 0.0f), controlPoint_1(0.0f, 0.0f), controlPoint_2(0.0f, 0.0f)
+{
+}
 
 _ZEMBezierConfig::_ZEMBezierConfig(const _ZEMBezierConfig& other)
-    : endPosition(other.endPosition), controlPoint_1(other.controlPoint_1), controlPoint_2(other.controlPoint_2) {}
+    : endPosition(other.endPosition),
+      controlPoint_1(other.controlPoint_1),
+      controlPoint_2(other.controlPoint_2)
+{
+}
 
 _ZEMBezierConfig& _ZEMBezierConfig::operator=(const _ZEMBezierConfig& other)
 {
@@ -238,7 +247,8 @@ void ZEMBezierBy::startWithTarget(CCNode* pTarget)
 void ZEMBezierBy::update(float t)
 {
     CCNode* pTarget = getTarget();
-    if (!pTarget) {
+    if (!pTarget)
+    {
         return;
     }
     const float x = bezierat(0.0f, m_config.controlPoint_1.x, m_config.controlPoint_2.x, m_config.endPosition.x, t);

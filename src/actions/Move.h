@@ -7,7 +7,8 @@
 // up with other moves on the same node: whatever moved the node since their
 // last update shifts their start point by as much.
 
-class ZEM_ACTIONS_API ZEMMoveBy : public ZEMActionInterval {
+class ZEM_ACTIONS_API ZEMMoveBy : public ZEMActionInterval
+{
 public:
     ZEMMoveBy();
     virtual ~ZEMMoveBy();
@@ -26,7 +27,8 @@ protected:
 };
 
 // Works its displacement out at every start, so it always ends at the point.
-class ZEM_ACTIONS_API ZEMMoveTo : public ZEMMoveBy {
+class ZEM_ACTIONS_API ZEMMoveTo : public ZEMMoveBy
+{
 public:
     ZEMMoveTo();
     virtual ~ZEMMoveTo();
@@ -40,7 +42,8 @@ protected:
     CCPoint m_endPosition;
 };
 
-class ZEM_ACTIONS_API ZEMJumpBy : public ZEMActionInterval {
+class ZEM_ACTIONS_API ZEMJumpBy : public ZEMActionInterval
+{
 public:
     ZEMJumpBy();
     virtual ~ZEMJumpBy();
@@ -62,7 +65,8 @@ protected:
 
 // The point given to create is kept apart from the displacement worked out at
 // start, so a second start or a copy still aims at the same point.
-class ZEM_ACTIONS_API ZEMJumpTo : public ZEMJumpBy {
+class ZEM_ACTIONS_API ZEMJumpTo : public ZEMJumpBy
+{
 public:
     ZEMJumpTo();
     virtual ~ZEMJumpTo();
@@ -77,7 +81,8 @@ protected:
 
 // The curve: in a ZEMBezierBy relative to the start point, in the argument of
 // a ZEMBezierTo absolute positions in the node's parent.
-struct ZEM_ACTIONS_API _ZEMBezierConfig {
+struct ZEM_ACTIONS_API _ZEMBezierConfig
+{
     CCPoint endPosition;
     CCPoint controlPoint_1;
     CCPoint controlPoint_2;
@@ -87,7 +92,8 @@ struct ZEM_ACTIONS_API _ZEMBezierConfig {
     _ZEMBezierConfig& operator=(const _ZEMBezierConfig& other);
 };
 
-class ZEM_ACTIONS_API ZEMBezierBy : public ZEMActionInterval {
+class ZEM_ACTIONS_API ZEMBezierBy : public ZEMActionInterval
+{
 public:
     ZEMBezierBy();
     virtual ~ZEMBezierBy();
@@ -106,7 +112,8 @@ protected:
     CCPoint m_previousPosition;
 };
 
-class ZEM_ACTIONS_API ZEMBezierTo : public ZEMBezierBy {
+class ZEM_ACTIONS_API ZEMBezierTo : public ZEMBezierBy
+{
 public:
     ZEMBezierTo();
     virtual ~ZEMBezierTo();

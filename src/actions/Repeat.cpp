@@ -6,8 +6,7 @@
 
 // ---- ZEMRepeat -------------------------------------------------------------
 
-ZEMRepeat::ZEMRepeat()
-    : m_uTimes(0), m_uTotal(0), m_fNextDt(0.0f), m_bActionInstant(false), m_pInnerAction(nullptr) {}
+ZEMRepeat::ZEMRepeat() : m_uTimes(0), m_uTotal(0), m_fNextDt(0.0f), m_bActionInstant(false), m_pInnerAction(nullptr) {}
 
 ZEMRepeat::~ZEMRepeat()
 {
@@ -17,7 +16,8 @@ ZEMRepeat::~ZEMRepeat()
 ZEMRepeat* ZEMRepeat::create(CCFiniteTimeAction* pAction, unsigned int times)
 {
     ZEMRepeat* pRet = new ZEMRepeat();
-    if (pRet->initWithAction(pAction, times)) {
+    if (pRet->initWithAction(pAction, times))
+    {
         pRet->autorelease();
         return pRet;
     }
@@ -27,7 +27,8 @@ ZEMRepeat* ZEMRepeat::create(CCFiniteTimeAction* pAction, unsigned int times)
 
 bool ZEMRepeat::initWithAction(CCFiniteTimeAction* pAction, unsigned int times)
 {
-    if (!pAction) {
+    if (!pAction)
+    {
         return false;
     }
     const float d = pAction->getDuration() * static_cast<float>(times);
@@ -43,7 +44,8 @@ bool ZEMRepeat::initWithAction(CCFiniteTimeAction* pAction, unsigned int times)
     // The lowered count must stay at least 1: lowering a count of 1 or 0
     // would leave an action that never acts (0) or one that wraps to 2^32-1
     // repetitions and spins in the catch-up loop.
-    if (m_bActionInstant && m_uTimes > 1) {
+    if (m_bActionInstant && m_uTimes > 1)
+    {
         m_uTimes -= 1;
     }
     m_uTotal = 0;
@@ -52,7 +54,8 @@ bool ZEMRepeat::initWithAction(CCFiniteTimeAction* pAction, unsigned int times)
 
 void ZEMRepeat::setInnerAction(CCFiniteTimeAction* pAction)
 {
-    if (m_pInnerAction == pAction) {
+    if (m_pInnerAction == pAction)
+    {
         return;
     }
     CCSafeRetain(pAction);
@@ -84,9 +87,11 @@ void ZEMRepeat::stop()
 
 void ZEMRepeat::update(float t)
 {
-    if (t >= m_fNextDt) {
+    if (t >= m_fNextDt)
+    {
         const float slice = m_pInnerAction->getDuration() / m_fDuration;
-        while (t > m_fNextDt && m_uTotal < m_uTimes) {
+        while (t > m_fNextDt && m_uTotal < m_uTimes)
+        {
             m_pInnerAction->update(1.0f);
             m_uTotal++;
             m_pInnerAction->stop();
@@ -95,20 +100,27 @@ void ZEMRepeat::update(float t)
         }
 
         // The last repetition counts once time has reached its end.
-        if (t >= 1.0f && m_uTotal < m_uTimes) {
+        if (t >= 1.0f && m_uTotal < m_uTimes)
+        {
             m_uTotal++;
         }
 
-        if (!m_bActionInstant) {
-            if (m_uTotal == m_uTimes) {
+        if (!m_bActionInstant)
+        {
+            if (m_uTotal == m_uTimes)
+            {
                 m_pInnerAction->update(1.0f);
                 m_pInnerAction->stop();
-            } else {
+            }
+            else
+            {
                 // t less the normalised time at which this repetition began.
                 m_pInnerAction->update(t - (m_fNextDt - slice));
             }
         }
-    } else {
+    }
+    else
+    {
         m_pInnerAction->update(fmodf(t * m_uTimes, 1.0f));
     }
 }
@@ -135,7 +147,8 @@ ZEMRepeatForever::~ZEMRepeatForever()
 ZEMRepeatForever* ZEMRepeatForever::create(ZEMActionInterval* pAction)
 {
     ZEMRepeatForever* pRet = new ZEMRepeatForever();
-    if (pRet->initWithAction(pAction)) {
+    if (pRet->initWithAction(pAction))
+    {
         pRet->autorelease();
         return pRet;
     }
@@ -145,7 +158,8 @@ ZEMRepeatForever* ZEMRepeatForever::create(ZEMActionInterval* pAction)
 
 bool ZEMRepeatForever::initWithAction(ZEMActionInterval* pAction)
 {
-    if (!pAction) {
+    if (!pAction)
+    {
         return false;
     }
     pAction->retain();
@@ -155,7 +169,8 @@ bool ZEMRepeatForever::initWithAction(ZEMActionInterval* pAction)
 
 void ZEMRepeatForever::setInnerAction(ZEMActionInterval* pAction)
 {
-    if (m_pInnerAction == pAction) {
+    if (m_pInnerAction == pAction)
+    {
         return;
     }
     CCSafeRelease(m_pInnerAction);
@@ -180,7 +195,8 @@ void ZEMRepeatForever::startWithTarget(CCNode* pTarget)
 void ZEMRepeatForever::step(float dt)
 {
     m_pInnerAction->step(dt);
-    if (m_pInnerAction->isDone()) {
+    if (m_pInnerAction->isDone())
+    {
         const float diff = m_pInnerAction->getElapsed() - m_pInnerAction->getDuration();
         m_pInnerAction->startWithTarget(getTarget());
         // The first step after a start drops its dt; the second carries the overshoot.

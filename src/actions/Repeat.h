@@ -6,7 +6,8 @@
 // Repeats an inner action a number of times as one action whose duration is
 // the inner duration times the count. A long frame may finish several
 // repetitions in one update.
-class ZEM_ACTIONS_API ZEMRepeat : public ZEMActionInterval {
+class ZEM_ACTIONS_API ZEMRepeat : public ZEMActionInterval
+{
 public:
     ZEMRepeat();
     virtual ~ZEMRepeat();
@@ -34,7 +35,8 @@ protected:
 
 // Restarts its inner action whenever it is done, carrying the time by which
 // the frame overshot into the new cycle. Never done; one restart per frame.
-class ZEM_ACTIONS_API ZEMRepeatForever : public ZEMActionInterval {
+class ZEM_ACTIONS_API ZEMRepeatForever : public ZEMActionInterval
+{
 public:
     ZEMRepeatForever();
     virtual ~ZEMRepeatForever();

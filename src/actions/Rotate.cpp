@@ -5,7 +5,8 @@
 #include "actions/CopyHelper.h"
 #include "engine/CCNode.h"
 
-namespace {
+namespace
+{
 
 // The remainder keeps the sign of the angle: strictly between -period and period.
 float wrapAngle(float a, float period)
@@ -16,10 +17,12 @@ float wrapAngle(float a, float period)
 // At most one correction each way; exactly 180 or -180 is left alone.
 float shortWay(float d)
 {
-    if (d > 180) {
+    if (d > 180)
+    {
         d -= 360;
     }
-    if (d < -180) {
+    if (d < -180)
+    {
         d += 360;
     }
     return d;
@@ -30,7 +33,14 @@ float shortWay(float d)
 // ---- ZEMRotateTo -----------------------------------------------------------
 
 ZEMRotateTo::ZEMRotateTo()
-    : m_dstAngleX(0), m_startAngleX(0), m_diffAngleX(0), m_dstAngleY(0), m_startAngleY(0), m_diffAngleY(0) {}
+    : m_dstAngleX(0),
+      m_startAngleX(0),
+      m_diffAngleX(0),
+      m_dstAngleY(0),
+      m_startAngleY(0),
+      m_diffAngleY(0)
+{
+}
 ZEMRotateTo::~ZEMRotateTo() {}
 
 ZEMRotateTo* ZEMRotateTo::create(float duration, float angle)
@@ -83,7 +93,8 @@ void ZEMRotateTo::startWithTarget(CCNode* pTarget)
 
 void ZEMRotateTo::update(float t)
 {
-    if (CCNode* pTarget = getTarget()) {
+    if (CCNode* pTarget = getTarget())
+    {
         pTarget->setRotationX(m_startAngleX + m_diffAngleX * t);
         pTarget->setRotationY(m_startAngleY + m_diffAngleY * t);
     }
@@ -142,7 +153,8 @@ void ZEMRotateBy::startWithTarget(CCNode* pTarget)
 
 void ZEMRotateBy::update(float t)
 {
-    if (CCNode* pTarget = getTarget()) {
+    if (CCNode* pTarget = getTarget())
+    {
         pTarget->setRotationX(m_startAngleX + m_angleX * t);
         pTarget->setRotationY(m_startAngleY + m_angleY * t);
     }
@@ -156,8 +168,16 @@ ZEMActionInterval* ZEMRotateBy::reverse()
 // ---- ZEMSkewTo -------------------------------------------------------------
 
 ZEMSkewTo::ZEMSkewTo()
-    : m_skewX(0), m_skewY(0), m_startSkewX(0), m_startSkewY(0), m_endSkewX(0), m_endSkewY(0), m_deltaX(0),
-      m_deltaY(0) {}
+    : m_skewX(0),
+      m_skewY(0),
+      m_startSkewX(0),
+      m_startSkewY(0),
+      m_endSkewX(0),
+      m_endSkewY(0),
+      m_deltaX(0),
+      m_deltaY(0)
+{
+}
 ZEMSkewTo::~ZEMSkewTo() {}
 
 ZEMSkewTo* ZEMSkewTo::create(float t, float sx, float sy)
@@ -195,7 +215,8 @@ void ZEMSkewTo::startWithTarget(CCNode* pTarget)
 
 void ZEMSkewTo::update(float t)
 {
-    if (CCNode* pTarget = getTarget()) {
+    if (CCNode* pTarget = getTarget())
+    {
         pTarget->setSkewX(m_startSkewX + m_deltaX * t);
         pTarget->setSkewY(m_startSkewY + m_deltaY * t);
     }

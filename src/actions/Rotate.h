@@ -6,7 +6,8 @@
 // Turns or shears a node on its X and Y angle separately, in degrees.
 
 // To absolute angles, by the shorter turn.
-class ZEM_ACTIONS_API ZEMRotateTo : public ZEMActionInterval {
+class ZEM_ACTIONS_API ZEMRotateTo : public ZEMActionInterval
+{
 public:
     ZEMRotateTo();
     virtual ~ZEMRotateTo();
@@ -30,7 +31,8 @@ protected:
 };
 
 // By given angles, from wherever the node stands (no wrapping).
-class ZEM_ACTIONS_API ZEMRotateBy : public ZEMActionInterval {
+class ZEM_ACTIONS_API ZEMRotateBy : public ZEMActionInterval
+{
 public:
     ZEMRotateBy();
     virtual ~ZEMRotateBy();
@@ -52,7 +54,8 @@ protected:
 };
 
 // To absolute skew angles. The X start is wrapped by 180, the Y start by 360.
-class ZEM_ACTIONS_API ZEMSkewTo : public ZEMActionInterval {
+class ZEM_ACTIONS_API ZEMSkewTo : public ZEMActionInterval
+{
 public:
     ZEMSkewTo();
     virtual ~ZEMSkewTo();
@@ -76,7 +79,8 @@ protected:
 };
 
 // By given skew angles; the end skew is worked out again at every start.
-class ZEM_ACTIONS_API ZEMSkewBy : public ZEMSkewTo {
+class ZEM_ACTIONS_API ZEMSkewBy : public ZEMSkewTo
+{
 public:
     ZEMSkewBy();
     virtual ~ZEMSkewBy();

@@ -5,8 +5,9 @@
 
 // ---- ZEMScaleTo ------------------------------------------------------------
 
-ZEMScaleTo::ZEMScaleTo()
-    : m_startScaleX(0), m_startScaleY(0), m_endScaleX(0), m_endScaleY(0), m_deltaX(0), m_deltaY(0) {}
+ZEMScaleTo::ZEMScaleTo() : m_startScaleX(0), m_startScaleY(0), m_endScaleX(0), m_endScaleY(0), m_deltaX(0), m_deltaY(0)
+{
+}
 ZEMScaleTo::~ZEMScaleTo() {}
 
 ZEMScaleTo* ZEMScaleTo::create(float duration, float s)
@@ -60,7 +61,8 @@ void ZEMScaleTo::startWithTarget(CCNode* pTarget)
 
 void ZEMScaleTo::update(float t)
 {
-    if (CCNode* pTarget = getTarget()) {
+    if (CCNode* pTarget = getTarget())
+    {
         pTarget->setScaleX(m_startScaleX + m_deltaX * t);
         pTarget->setScaleY(m_startScaleY + m_deltaY * t);
     }

@@ -4,7 +4,8 @@
 #include "actions/ActionBase.h"
 
 // Scales to absolute factors; X is always set before Y.
-class ZEM_ACTIONS_API ZEMScaleTo : public ZEMActionInterval {
+class ZEM_ACTIONS_API ZEMScaleTo : public ZEMActionInterval
+{
 public:
     ZEMScaleTo();
     virtual ~ZEMScaleTo();
@@ -27,7 +28,8 @@ protected:
 };
 
 // Multiplies the scale at start; the end fields hold the factors.
-class ZEM_ACTIONS_API ZEMScaleBy : public ZEMScaleTo {
+class ZEM_ACTIONS_API ZEMScaleBy : public ZEMScaleTo
+{
 public:
     ZEMScaleBy();
     virtual ~ZEMScaleBy();

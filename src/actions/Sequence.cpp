@@ -4,24 +4,28 @@
 #include "actions/DelayTime.h"
 #include "engine/CCArray.h"
 
-namespace {
+namespace
+{
 
 // Chains a null-terminated list into pairs nested to the left; a lone action
 // is paired with an extra action that does nothing.
 template <class T>
 T* chainList(CCFiniteTimeAction* pFirst, va_list args)
 {
-    if (!pFirst) {
+    if (!pFirst)
+    {
         return nullptr;
     }
     CCFiniteTimeAction* pPrev = pFirst;
     CCFiniteTimeAction* pNext = va_arg(args, CCFiniteTimeAction*);
     const bool bOne = (pNext == nullptr);
-    while (pNext) {
+    while (pNext)
+    {
         pPrev = T::createWithTwoActions(pPrev, pNext);
         pNext = va_arg(args, CCFiniteTimeAction*);
     }
-    if (bOne) {
+    if (bOne)
+    {
         pPrev = T::createWithTwoActions(pFirst, ZEMExtraAction::create());
     }
     return static_cast<T*>(pPrev);
@@ -30,16 +34,19 @@ T* chainList(CCFiniteTimeAction* pFirst, va_list args)
 template <class T>
 T* chainArray(CCArray* pArray)
 {
-    if (!pArray || pArray->count() == 0) {
+    if (!pArray || pArray->count() == 0)
+    {
         return nullptr;
     }
     const unsigned int count = pArray->count();
-    if (count == 1) {
+    if (count == 1)
+    {
         return T::createWithTwoActions(static_cast<CCFiniteTimeAction*>(pArray->objectAtIndex(0)),
                                        ZEMExtraAction::create());
     }
     CCFiniteTimeAction* pPrev = static_cast<CCFiniteTimeAction*>(pArray->objectAtIndex(0));
-    for (unsigned int i = 1; i < count; ++i) {
+    for (unsigned int i = 1; i < count; ++i)
+    {
         pPrev = T::createWithTwoActions(pPrev, static_cast<CCFiniteTimeAction*>(pArray->objectAtIndex(i)));
     }
     return static_cast<T*>(pPrev);
@@ -79,7 +86,8 @@ ZEMSequence* ZEMSequence::create(CCArray* arrayOfActions)
 ZEMSequence* ZEMSequence::createWithTwoActions(CCFiniteTimeAction* pActionOne, CCFiniteTimeAction* pActionTwo)
 {
     ZEMSequence* pRet = new ZEMSequence();
-    if (pRet->initWithTwoActions(pActionOne, pActionTwo)) {
+    if (pRet->initWithTwoActions(pActionOne, pActionTwo))
+    {
         pRet->autorelease();
         return pRet;
     }
@@ -90,7 +98,8 @@ ZEMSequence* ZEMSequence::createWithTwoActions(CCFiniteTimeAction* pActionOne, C
 bool ZEMSequence::initWithTwoActions(CCFiniteTimeAction* pActionOne, CCFiniteTimeAction* pActionTwo)
 {
     // A missing half would be dereferenced on the first update.
-    if (!pActionOne || !pActionTwo) {
+    if (!pActionOne || !pActionTwo)
+    {
         return false;
     }
     ZEMActionInterval::initWithDuration(pActionOne->getDuration() + pActionTwo->getDuration());
@@ -118,7 +127,8 @@ void ZEMSequence::startWithTarget(CCNode* pTarget)
 
 void ZEMSequence::stop()
 {
-    if (m_last != -1) {
+    if (m_last != -1)
+    {
         m_pActions[m_last]->stop();
     }
     CCAction::stop();
@@ -129,36 +139,47 @@ void ZEMSequence::update(float t)
     int found = 0;
     float newT = 0.0f;
 
-    if (t < m_split) {
+    if (t < m_split)
+    {
         found = 0;
         newT = (m_split != 0.0f) ? t / m_split : 1.0f;
-    } else {
+    }
+    else
+    {
         // Also taken when t is not a number.
         found = 1;
         newT = (m_split == 1.0f) ? 1.0f : (t - m_split) / (1.0f - m_split);
     }
 
-    if (found == 1) {
-        if (m_last == -1) {
+    if (found == 1)
+    {
+        if (m_last == -1)
+        {
             // The first action never ran since the start: play it out whole.
             m_pActions[0]->startWithTarget(getTarget());
             m_pActions[0]->update(1.0f);
             m_pActions[0]->stop();
-        } else if (m_last == 0) {
+        }
+        else if (m_last == 0)
+        {
             m_pActions[0]->update(1.0f);
             m_pActions[0]->stop();
         }
-    } else if (m_last == 1) {
+    }
+    else if (m_last == 1)
+    {
         // Time went back across the split.
         m_pActions[1]->update(0.0f);
         m_pActions[1]->stop();
     }
 
     // An instant action held here reports itself done and acts once only.
-    if (found == m_last && m_pActions[found]->isDone()) {
+    if (found == m_last && m_pActions[found]->isDone())
+    {
         return;
     }
-    if (found != m_last) {
+    if (found != m_last)
+    {
         m_pActions[found]->startWithTarget(getTarget());
     }
     m_pActions[found]->update(newT);
@@ -202,7 +223,8 @@ ZEMSpawn* ZEMSpawn::create(CCArray* arrayOfActions)
 ZEMSpawn* ZEMSpawn::createWithTwoActions(CCFiniteTimeAction* pAction1, CCFiniteTimeAction* pAction2)
 {
     ZEMSpawn* pRet = new ZEMSpawn();
-    if (pRet->initWithTwoActions(pAction1, pAction2)) {
+    if (pRet->initWithTwoActions(pAction1, pAction2))
+    {
         pRet->autorelease();
         return pRet;
     }
@@ -212,7 +234,8 @@ ZEMSpawn* ZEMSpawn::createWithTwoActions(CCFiniteTimeAction* pAction1, CCFiniteT
 
 bool ZEMSpawn::initWithTwoActions(CCFiniteTimeAction* pAction1, CCFiniteTimeAction* pAction2)
 {
-    if (!pAction1 || !pAction2) {
+    if (!pAction1 || !pAction2)
+    {
         return false;
     }
     const float d1 = pAction1->getDuration();
@@ -221,9 +244,12 @@ bool ZEMSpawn::initWithTwoActions(CCFiniteTimeAction* pAction1, CCFiniteTimeActi
 
     m_pOne = pAction1;
     m_pTwo = pAction2;
-    if (d1 > d2) {
+    if (d1 > d2)
+    {
         m_pTwo = ZEMSequence::createWithTwoActions(pAction2, ZEMDelayTime::create(d1 - d2));
-    } else if (d1 < d2) {
+    }
+    else if (d1 < d2)
+    {
         m_pOne = ZEMSequence::createWithTwoActions(pAction1, ZEMDelayTime::create(d2 - d1));
     }
     m_pOne->retain();
@@ -255,10 +281,12 @@ void ZEMSpawn::stop()
 
 void ZEMSpawn::update(float t)
 {
-    if (m_pOne) {
+    if (m_pOne)
+    {
         m_pOne->update(t);
     }
-    if (m_pTwo) {
+    if (m_pTwo)
+    {
         m_pTwo->update(t);
     }
 }

@@ -10,7 +10,8 @@ class CCArray;
 // Runs two actions one after the other. Longer lists chain into pairs nested
 // to the left: (a, b, c) is ((a, b), c). The held actions are driven by
 // update() alone and started lazily when time reaches them.
-class ZEM_ACTIONS_API ZEMSequence : public ZEMActionInterval {
+class ZEM_ACTIONS_API ZEMSequence : public ZEMActionInterval
+{
 public:
     ZEMSequence();
     virtual ~ZEMSequence();
@@ -39,7 +40,8 @@ protected:
 
 // Runs two actions at the same time; the shorter one is lengthened by a
 // delay inside a sequence so that both end together.
-class ZEM_ACTIONS_API ZEMSpawn : public ZEMActionInterval {
+class ZEM_ACTIONS_API ZEMSpawn : public ZEMActionInterval
+{
 public:
     ZEMSpawn();
     virtual ~ZEMSpawn();

@@ -7,8 +7,7 @@
 
 // ---- ZEMSinBy --------------------------------------------------------------
 
-ZEMSinBy::ZEMSinBy()
-    : m_positionDelta(0.0f, 0.0f), m_startPosition(0.0f, 0.0f), m_previousPosition(0.0f, 0.0f) {}
+ZEMSinBy::ZEMSinBy() : m_positionDelta(0.0f, 0.0f), m_startPosition(0.0f, 0.0f), m_previousPosition(0.0f, 0.0f) {}
 ZEMSinBy::~ZEMSinBy() {}
 
 ZEMSinBy* ZEMSinBy::create(float duration, const CCPoint& deltaPosition)
@@ -43,7 +42,8 @@ void ZEMSinBy::startWithTarget(CCNode* pTarget)
 void ZEMSinBy::update(float t)
 {
     CCNode* pTarget = getTarget();
-    if (!pTarget) {
+    if (!pTarget)
+    {
         return;
     }
     const float s = static_cast<float>(std::sin(static_cast<double>(t) * 1.5707963267948966));

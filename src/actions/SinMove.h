@@ -5,7 +5,8 @@
 
 // A straight move eased out along a sine: fast at the start, slowing to a
 // stop. It adds up with other moves on the same node like ZEMMoveBy.
-class ZEM_ACTIONS_API ZEMSinBy : public ZEMActionInterval {
+class ZEM_ACTIONS_API ZEMSinBy : public ZEMActionInterval
+{
 public:
     ZEMSinBy();
     virtual ~ZEMSinBy();
@@ -25,7 +26,8 @@ protected:
 };
 
 // Works its displacement out afresh at every start.
-class ZEM_ACTIONS_API ZEMSinTo : public ZEMSinBy {
+class ZEM_ACTIONS_API ZEMSinTo : public ZEMSinBy
+{
 public:
     ZEMSinTo();
     virtual ~ZEMSinTo();

@@ -5,7 +5,8 @@
 #include "engine/CCNode.h"
 #include "engine/CCProtocols.h"
 
-namespace {
+namespace
+{
 
 CCRGBAProtocol* rgbaOf(CCNode* pTarget)
 {
@@ -51,16 +52,17 @@ CCObject* ZEMTintTo::copyWithZone(CCZone* pZone)
 void ZEMTintTo::startWithTarget(CCNode* pTarget)
 {
     ZEMActionInterval::startWithTarget(pTarget);
-    if (CCRGBAProtocol* pRGBA = rgbaOf(pTarget)) {
+    if (CCRGBAProtocol* pRGBA = rgbaOf(pTarget))
+    {
         m_fromColor = pRGBA->getColor();
     }
 }
 
 void ZEMTintTo::update(float t)
 {
-    if (CCRGBAProtocol* pRGBA = rgbaOf(getTarget())) {
-        pRGBA->setColor(ccc3(channel(m_fromColor.r, m_toColor.r, t),
-                             channel(m_fromColor.g, m_toColor.g, t),
+    if (CCRGBAProtocol* pRGBA = rgbaOf(getTarget()))
+    {
+        pRGBA->setColor(ccc3(channel(m_fromColor.r, m_toColor.r, t), channel(m_fromColor.g, m_toColor.g, t),
                              channel(m_fromColor.b, m_toColor.b, t)));
     }
 }
@@ -98,7 +100,8 @@ CCObject* ZEMTintBy::copyWithZone(CCZone* pZone)
 void ZEMTintBy::startWithTarget(CCNode* pTarget)
 {
     ZEMActionInterval::startWithTarget(pTarget);
-    if (CCRGBAProtocol* pRGBA = rgbaOf(pTarget)) {
+    if (CCRGBAProtocol* pRGBA = rgbaOf(pTarget))
+    {
         const ccColor3B color = pRGBA->getColor();
         m_fromR = color.r;
         m_fromG = color.g;
@@ -108,9 +111,9 @@ void ZEMTintBy::startWithTarget(CCNode* pTarget)
 
 void ZEMTintBy::update(float t)
 {
-    if (CCRGBAProtocol* pRGBA = rgbaOf(getTarget())) {
-        pRGBA->setColor(ccc3(zemByteOf(m_fromR + m_deltaR * t),
-                             zemByteOf(m_fromG + m_deltaG * t),
+    if (CCRGBAProtocol* pRGBA = rgbaOf(getTarget()))
+    {
+        pRGBA->setColor(ccc3(zemByteOf(m_fromR + m_deltaR * t), zemByteOf(m_fromG + m_deltaG * t),
                              zemByteOf(m_fromB + m_deltaB * t)));
     }
 }

@@ -6,7 +6,8 @@
 // Colour actions; like the fades they act only on CCRGBAProtocol targets.
 // Channel values are truncated and wrapped to a byte, never clamped.
 
-class ZEM_ACTIONS_API ZEMTintTo : public ZEMActionInterval {
+class ZEM_ACTIONS_API ZEMTintTo : public ZEMActionInterval
+{
 public:
     ZEMTintTo();
     virtual ~ZEMTintTo();
@@ -22,7 +23,8 @@ protected:
     ccColor3B m_fromColor;
 };
 
-class ZEM_ACTIONS_API ZEMTintBy : public ZEMActionInterval {
+class ZEM_ACTIONS_API ZEMTintBy : public ZEMActionInterval
+{
 public:
     ZEMTintBy();
     virtual ~ZEMTintBy();

@@ -15,16 +15,18 @@
 #include "common/UserData.h"
 #include "win/WinTypes.h"
 
-namespace proto {
+namespace proto
+{
 
 // One channel datagram: the 8-byte head (bytes 0-3 zero here), then the data.
 // False (out untouched) when size > CHANNEL_MAX_DATA or data is null with size > 0.
 bool BuildChannelDatagram(WORD wMainCmdID, WORD wSubCmdID, const void* pData, std::size_t wDataSize,
                           std::vector<BYTE>& out);
 
-struct ChannelDatagram {
+struct ChannelDatagram
+{
     tagChannelHead head;
-    const BYTE* pData;    // null when wDataSize is 0
+    const BYTE* pData; // null when wDataSize is 0
     WORD wDataSize;
 };
 // False for fewer than 8 bytes or more than 8 + CHANNEL_MAX_DATA.
@@ -34,9 +36,10 @@ bool ParseChannelDatagram(const void* pBuffer, std::size_t size, ChannelDatagram
 bool BuildSocketPacket(WORD wMainCmdID, WORD wSubCmdID, const void* pData, std::size_t wDataSize,
                        std::vector<BYTE>& out);
 
-struct SocketPacket {
+struct SocketPacket
+{
     tagSocketCommand command;
-    const BYTE* pData;    // null when wDataSize is 0
+    const BYTE* pData; // null when wDataSize is 0
     WORD wDataSize;
 };
 // False for fewer than 4 bytes. Receivers take any size the channel can carry.
@@ -81,12 +84,13 @@ bool ReadHeadImageResult(const void* pData, std::size_t size, DWORD& dwValue1, D
 WORD BuildChatMessage(DWORD dwChatColor, DWORD dwSendUserID, DWORD dwTargetUserID, const char* pszText,
                       tagChatMessage& out);
 
-struct ChatMessageView {
+struct ChatMessageView
+{
     WORD wChatLength;
     DWORD dwChatColor;
     DWORD dwSendUserID;
     DWORD dwTargetUserID;
-    std::string text;     // up to its terminator, never past the message
+    std::string text; // up to its terminator, never past the message
 };
 // False below 16 bytes or when size differs from 16 + wChatLength.
 bool ReadChatMessage(const void* pData, std::size_t size, ChatMessageView& out);
@@ -98,4 +102,4 @@ bool ReadSystemMessage(const void* pData, std::size_t size, WORD& wMessageType, 
 // As a server would send it; a text longer than a packet can carry is cut.
 std::vector<BYTE> BuildSystemMessage(WORD wMessageType, const char* pszText);
 
-}  // namespace proto
+} // namespace proto

@@ -12,13 +12,15 @@
 #define DTP_USER_TEXT2 301
 #define DTP_CHAT_LIMIT 304
 
-struct tagDataDescribe {
+struct tagDataDescribe
+{
     WORD wDataSize;
     WORD wDataDescribe;
 };
 static_assert(sizeof(tagDataDescribe) == 4, "descriptor head is 4 bytes");
 
-class CRecvPacketHelper {
+class CRecvPacketHelper
+{
 public:
     CRecvPacketHelper(LPCVOID pcbBuffer, WORD wBufferSize);
     virtual ~CRecvPacketHelper() = default;

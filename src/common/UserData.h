@@ -13,23 +13,24 @@
 
 #define USER_TEXT_LEN 32
 
-struct tagUserData {
-    WORD wUserInfo1;             // passed on
-    DWORD dwOwnValue;            // user event 6, local user only
+struct tagUserData
+{
+    WORD wUserInfo1;  // passed on
+    DWORD dwOwnValue; // user event 6, local user only
     DWORD dwUserID;
-    DWORD dwUserInfo0;           // stays zero
-    DWORD dwUserInfo2;           // passed on
-    DWORD dwUserInfo3;           // passed on
+    DWORD dwUserInfo0; // stays zero
+    DWORD dwUserInfo2; // passed on
+    DWORD dwUserInfo3; // passed on
     DWORD dwScore1;
-    DWORD dwUserInfo4;           // passed on
-    char szUserText1[USER_TEXT_LEN];  // descriptor 3
-    char szName[USER_TEXT_LEN];       // descriptor 11
-    char szUserText2[USER_TEXT_LEN];  // descriptor 301
-    char szUserText3[USER_TEXT_LEN];  // descriptor 9
+    DWORD dwUserInfo4;               // passed on
+    char szUserText1[USER_TEXT_LEN]; // descriptor 3
+    char szName[USER_TEXT_LEN];      // descriptor 11
+    char szUserText2[USER_TEXT_LEN]; // descriptor 301
+    char szUserText3[USER_TEXT_LEN]; // descriptor 9
     DWORD dwScore2;
-    BYTE cbUserInfo5;            // passed on
+    BYTE cbUserInfo5; // passed on
     BYTE cbAttribute;
-    BYTE cbUserInfo6;            // passed on
+    BYTE cbUserInfo6; // passed on
     DWORD dwScore3;
     DWORD dwScore4;
     DWORD dwScore5;
@@ -37,21 +38,22 @@ struct tagUserData {
     DWORD dwScore7;
     DWORD dwScore8;
     DWORD dwScore9;
-    WORD wTableID;               // 0xFFFF = none
+    WORD wTableID; // 0xFFFF = none
     WORD wChairID;
     BYTE cbUserStatus;
-    BYTE cbChatLimit;            // 2 = this user's chat lines are not shown
-    BYTE cbUserBlock[2402];      // stays zero
+    BYTE cbChatLimit;       // 2 = this user's chat lines are not shown
+    BYTE cbUserBlock[2402]; // stays zero
     DWORD dwScore10;
     DWORD dwScore11;
-    WORD wUserInfo7;             // passed on
-    DWORD dwUserInfo8;           // passed on
-    DWORD dwUserInfo9;           // passed on
+    WORD wUserInfo7;   // passed on
+    DWORD dwUserInfo8; // passed on
+    DWORD dwUserInfo9; // passed on
     DWORD dwScore12;
     DWORD dwScore13;
 };
 
-struct tagServerAttribute {
+struct tagServerAttribute
+{
     WORD wRoomKind;
     WORD wAttrValue1;
     WORD wAttrValue2;

@@ -55,9 +55,17 @@ void DropTab(CCNode* pBackground, Tab* pTab, int iTag)
 } // namespace
 
 ZEMChat::ZEMChat()
-    : m_pMainMenu(nullptr), m_pMainButton(nullptr), m_pTitleMenu(nullptr), m_pBackground(nullptr),
-      m_pExpression(nullptr), m_pQuick(nullptr), m_pChatActions(nullptr), m_pChatRecord(nullptr), m_bMoved(false),
-      m_bBeganInside(false), m_bOpen(false)
+    : m_pMainMenu(nullptr),
+      m_pMainButton(nullptr),
+      m_pTitleMenu(nullptr),
+      m_pBackground(nullptr),
+      m_pExpression(nullptr),
+      m_pQuick(nullptr),
+      m_pChatActions(nullptr),
+      m_pChatRecord(nullptr),
+      m_bMoved(false),
+      m_bBeganInside(false),
+      m_bOpen(false)
 {
     for (ZEMButton*& pButton : m_pTitleButton)
         pButton = nullptr;
@@ -82,7 +90,10 @@ ZEMChat* ZEMChat::create()
     return nullptr;
 }
 
-ZEMChat* ZEMChat::getInstance() { return sm_pSharedZEMChat; }
+ZEMChat* ZEMChat::getInstance()
+{
+    return sm_pSharedZEMChat;
+}
 
 bool ZEMChat::init()
 {
@@ -97,7 +108,8 @@ bool ZEMChat::init()
 
     // A missing image has been reported by its factory; the panel then goes on
     // without what hangs on it, and the seat effects still work.
-    m_pMainButton = pHelper->GetButton("GameCommon/Chat/button/main.png", this, menu_selector(ZEMChat::onButton), false);
+    m_pMainButton =
+        pHelper->GetButton("GameCommon/Chat/button/main.png", this, menu_selector(ZEMChat::onButton), false);
     if (m_pMainButton != nullptr)
     {
         m_pMainButton->setPosition(CCPoint(-screen.x / 2 + 50, -screen.y / 2 + 200));
@@ -310,7 +322,10 @@ void ZEMChat::hideMainControl()
     switchTabs(false);
 }
 
-bool ZEMChat::getOpenStatue() { return m_bOpen; }
+bool ZEMChat::getOpenStatue()
+{
+    return m_bOpen;
+}
 
 void ZEMChat::SetMouseEnable(bool bEnable)
 {

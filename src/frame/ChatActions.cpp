@@ -29,8 +29,8 @@ ZEMAnimation* ZEMChatExpressionAnimation(tagExpreesion& record)
         char szPath[260] = {0};
         std::snprintf(szPath, sizeof(szPath), "GameCommon/Chat/SelfExpression/%s",
                       record.pic != nullptr ? record.pic : "");
-        record.pAnimation = ZEMAnimationHelper::GetInstance()->GetAnimation(
-            szPath, record.xCount, record.yCount, record.sumCount, record.dely, true);
+        record.pAnimation = ZEMAnimationHelper::GetInstance()->GetAnimation(szPath, record.xCount, record.yCount,
+                                                                            record.sumCount, record.dely, true);
     }
     return record.pAnimation;
 }
@@ -63,7 +63,10 @@ ZEMChatActions* ZEMChatActions::create()
     return nullptr;
 }
 
-ZEMChatActions* ZEMChatActions::getInstance() { return sm_pSharedChatActions; }
+ZEMChatActions* ZEMChatActions::getInstance()
+{
+    return sm_pSharedChatActions;
+}
 
 bool ZEMChatActions::init()
 {
@@ -174,8 +177,8 @@ void ZEMChatActions::showQuickChat(int iQuickChatID, int iSeat)
 
     ZEMSprite* pBubble = m_pQuickChat[iSeat];
     pBubble->setVisible(true);
-    ZEMFont* pLabel = ZEMFont::create(it->second.szText != nullptr ? it->second.szText : "", "宋体", 16,
-                                      CCSizeZero, kCCTextAlignmentCenter);
+    ZEMFont* pLabel = ZEMFont::create(it->second.szText != nullptr ? it->second.szText : "", "宋体", 16, CCSizeZero,
+                                      kCCTextAlignmentCenter);
     if (pBubble->getChildByTag(kLabelTag + iSeat) != nullptr)
         pBubble->removeChildByTag(kLabelTag + iSeat, true);
     if (pLabel != nullptr)
@@ -192,6 +195,12 @@ void ZEMChatActions::showQuickChat(int iQuickChatID, int iSeat)
                                            ZEMHide::create(), nullptr));
 }
 
-ZEMSprite* ZEMChatActions::getExpressionSprite(int iSeat) { return isSeat(iSeat) ? m_pExpression[iSeat] : nullptr; }
+ZEMSprite* ZEMChatActions::getExpressionSprite(int iSeat)
+{
+    return isSeat(iSeat) ? m_pExpression[iSeat] : nullptr;
+}
 
-ZEMSprite* ZEMChatActions::getQuickChatBubble(int iSeat) { return isSeat(iSeat) ? m_pQuickChat[iSeat] : nullptr; }
+ZEMSprite* ZEMChatActions::getQuickChatBubble(int iSeat)
+{
+    return isSeat(iSeat) ? m_pQuickChat[iSeat] : nullptr;
+}

@@ -61,7 +61,10 @@ ZEMChatRecord* ZEMChatRecord::create()
     return nullptr;
 }
 
-ZEMChatRecord* ZEMChatRecord::getInstance() { return sm_pSharedChatRecord; }
+ZEMChatRecord* ZEMChatRecord::getInstance()
+{
+    return sm_pSharedChatRecord;
+}
 
 bool ZEMChatRecord::init()
 {
@@ -102,7 +105,10 @@ unsigned int ZEMChatRecord::numberOfCellsInTableView(CCTableView*)
     return static_cast<unsigned int>(m_mapChatRecord.size());
 }
 
-CCSize ZEMChatRecord::tableCellSizeForIndex(CCTableView*, unsigned int) { return kCellSize; }
+CCSize ZEMChatRecord::tableCellSizeForIndex(CCTableView*, unsigned int)
+{
+    return kCellSize;
+}
 
 CCTableViewCell* ZEMChatRecord::tableCellAtIndex(CCTableView* table, unsigned int idx)
 {

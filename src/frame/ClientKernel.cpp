@@ -12,14 +12,16 @@
 #include "win/FileMapping.h"
 #include "win/Profile.h"
 
-namespace {
+namespace
+{
 
 constexpr WORD kNoChair = 0xFFFF;
 constexpr WORD kNoTable = 0xFFFF;
 constexpr char kRoomTokenOption[] = "/RoomToken:";
 
 template <class T>
-T ReadAt(const void* data, std::size_t offset) {
+T ReadAt(const void* data, std::size_t offset)
+{
     T value;
     std::memcpy(&value, static_cast<const BYTE*>(data) + offset, sizeof(T));
     return value;
@@ -28,8 +30,10 @@ T ReadAt(const void* data, std::size_t offset) {
 // The record a user message opens with; a shorter message is refused, and
 // asserted on in debug builds.
 template <class T>
-bool ReadUserMessage(const void* data, WORD size, T& out) {
-    if (size < sizeof(T)) {
+bool ReadUserMessage(const void* data, WORD size, T& out)
+{
+    if (size < sizeof(T))
+    {
         ASSERT(FALSE);
         return false;
     }
@@ -40,26 +44,32 @@ bool ReadUserMessage(const void* data, WORD size, T& out) {
 // As above, then apply(record, user) for the user the record names; a user
 // the kernel does not hold leaves the message taken and nothing changed.
 template <class T, class Apply>
-bool ApplyUserMessage(CClientKernel& kernel, const void* data, WORD size, Apply apply) {
+bool ApplyUserMessage(CClientKernel& kernel, const void* data, WORD size, Apply apply)
+{
     T Message;
-    if (!ReadUserMessage(data, size, Message)) return false;
-    if (tagUserData* pUserData = kernel.SearchUserItem(Message.dwUserID)) apply(Message, *pUserData);
+    if (!ReadUserMessage(data, size, Message))
+        return false;
+    if (tagUserData* pUserData = kernel.SearchUserItem(Message.dwUserID))
+        apply(Message, *pUserData);
     return true;
 }
 
 // The view of the shared block and its handle, whichever are held.
-void CloseShareMemory(HANDLE& hShareMemory, void*& pShareMemory) {
-    if (pShareMemory != nullptr) {
+void CloseShareMemory(HANDLE& hShareMemory, void*& pShareMemory)
+{
+    if (pShareMemory != nullptr)
+    {
         win::UnmapViewOfFile(pShareMemory);
         pShareMemory = nullptr;
     }
-    if (hShareMemory != nullptr) {
+    if (hShareMemory != nullptr)
+    {
         win::CloseHandle(hShareMemory);
         hShareMemory = nullptr;
     }
 }
 
-}  // namespace
+} // namespace
 
 CClientKernel::CClientKernel()
     : m_wTableID(kNoTable),
@@ -77,34 +87,43 @@ CClientKernel::CClientKernel()
       m_pChairUserData(),
       m_hShareMemory(nullptr),
       m_pShareMemory(nullptr),
-      m_pIClientKernelSink(nullptr) {
+      m_pIClientKernelSink(nullptr)
+{
     m_szCopyBuffer[0] = '\0';
 }
 
-CClientKernel::~CClientKernel() {
+CClientKernel::~CClientKernel()
+{
     CloseClientKernel();
     m_ChannelServiceHelper.CloseInstance();
     m_GoodsMap.clear();
 }
 
-DWORD CClientKernel::GetGoodsValue(DWORD dwGoodsID) {
+DWORD CClientKernel::GetGoodsValue(DWORD dwGoodsID)
+{
     auto it = m_GoodsMap.find(dwGoodsID);
     return it == m_GoodsMap.end() ? 0 : it->second;
 }
 
-bool CClientKernel::IsValid() { return true; }
+bool CClientKernel::IsValid()
+{
+    return true;
+}
 
-void CClientKernel::Release() {
+void CClientKernel::Release()
+{
     // The exit flow may release the kernel from a hook inside its own
     // dispatch; the dispatch must still find the kernel (and its channel) alive.
-    if (m_nDispatchDepth > 0) {
+    if (m_nDispatchDepth > 0)
+    {
         m_bReleasePending = true;
         return;
     }
     delete this;
 }
 
-void* CClientKernel::QueryInterface(const IID& riid, DWORD dwQueryVer) {
+void* CClientKernel::QueryInterface(const IID& riid, DWORD dwQueryVer)
+{
     if (InterfaceMatches(riid, dwQueryVer, IID_IClientKernel, VER_IClientKernel))
         return static_cast<IClientKernel*>(this);
     if (InterfaceMatches(riid, dwQueryVer, IID_IChannelMessageSink, VER_IChannelMessageSink))
@@ -117,89 +136,115 @@ void* CClientKernel::QueryInterface(const IID& riid, DWORD dwQueryVer) {
 // ---------------------------------------------------------------------------
 // Life cycle
 
-bool CClientKernel::CheckParameter(void* p) {
+bool CClientKernel::CheckParameter(void* p)
+{
     ASSERT(p != nullptr);
     static_cast<void>(p);
     return true;
 }
 
-bool CClientKernel::InitClientKernel(LPCTSTR lpszComLine, IUnknownEx* pIUnknownEx) {
+bool CClientKernel::InitClientKernel(LPCTSTR lpszComLine, IUnknownEx* pIUnknownEx)
+{
     ASSERT(lpszComLine != nullptr);
-    if (lpszComLine == nullptr) return false;
+    if (lpszComLine == nullptr)
+        return false;
 
-    if (!IsWindow()) {
-        RECT rcEmpty {0, 0, 0, 0};
+    if (!IsWindow())
+    {
+        RECT rcEmpty{0, 0, 0, 0};
         Create(nullptr, nullptr, WS_CHILD, rcEmpty, CWnd::GetDesktopWindow(), KERNEL_WINDOW_ID);
     }
 
-    if (pIUnknownEx == nullptr) return false;
+    if (pIUnknownEx == nullptr)
+        return false;
     m_pIClientKernelSink =
         static_cast<IClientKernelSink*>(pIUnknownEx->QueryInterface(IID_IClientKernelSink, VER_IClientKernelSink));
-    if (m_pIClientKernelSink == nullptr) return false;
+    if (m_pIClientKernelSink == nullptr)
+        return false;
     m_hWndFrame = m_pIClientKernelSink->GetFrameWnd();
 
-    if (lpszComLine[0] == '\0') return true;
+    if (lpszComLine[0] == '\0')
+        return true;
 
     // The block name is the rest of the first blank-separated word that begins
     // with the option (exact case).
     CString strBlockName;
     const std::size_t optionLength = std::strlen(kRoomTokenOption);
-    for (const char* word = lpszComLine; *word != '\0';) {
+    for (const char* word = lpszComLine; *word != '\0';)
+    {
         const char* end = std::strchr(word, ' ');
         const std::size_t length = end ? static_cast<std::size_t>(end - word) : std::strlen(word);
-        if (length >= optionLength && std::strncmp(word, kRoomTokenOption, optionLength) == 0) {
+        if (length >= optionLength && std::strncmp(word, kRoomTokenOption, optionLength) == 0)
+        {
             strBlockName = CString(word + optionLength, static_cast<int>(length - optionLength));
             break;
         }
-        if (end == nullptr) break;
+        if (end == nullptr)
+            break;
         word = end + 1;
     }
-    if (strBlockName.IsEmpty()) return true;
+    if (strBlockName.IsEmpty())
+        return true;
 
     // A second start maps afresh instead of leaking the first block.
     CloseShareMemory(m_hShareMemory, m_pShareMemory);
     m_hShareMemory = win::OpenFileMapping(FILE_MAP_ALL_ACCESS, FALSE, strBlockName);
-    if (m_hShareMemory == nullptr) {
+    if (m_hShareMemory == nullptr)
+    {
         TRACE("CClientKernel: cannot open the shared block %s (error %u)\n", strBlockName.GetString(),
               win::GetLastError());
         return false;
     }
     m_pShareMemory = win::MapViewOfFile(m_hShareMemory, FILE_MAP_ALL_ACCESS, 0, 0, 0);
-    if (m_pShareMemory == nullptr) return false;
+    if (m_pShareMemory == nullptr)
+        return false;
     // Nothing is read or written before the block is known to hold the whole head.
-    if (win::GetViewSize(m_pShareMemory) < SHARE_MEMORY_MIN_SIZE) return false;
+    if (win::GetViewSize(m_pShareMemory) < SHARE_MEMORY_MIN_SIZE)
+        return false;
     auto* pShareMemory = static_cast<tagShareMemory*>(m_pShareMemory);
-    if (pShareMemory->wDataSize < SHARE_MEMORY_MIN_SIZE) return false;
+    if (pShareMemory->wDataSize < SHARE_MEMORY_MIN_SIZE)
+        return false;
     pShareMemory->dwFrameWnd = HandleToDword(m_hWndFrame);
     const DWORD dwChannelPeer = pShareMemory->dwChannelPeer;
     ASSERT(dwChannelPeer != 0);
-    if (dwChannelPeer == 0) return false;
+    if (dwChannelPeer == 0)
+        return false;
 
     IUnknownEx* pIUnknownSelf = static_cast<IUnknownEx*>(QueryInterface(IID_IUnknownEx, VER_IUnknownEx));
-    if (m_pAttachedChannel == nullptr && !m_ChannelServiceHelper.CreateInstance()) {
+    if (m_pAttachedChannel == nullptr && !m_ChannelServiceHelper.CreateInstance())
+    {
         TRACE("CClientKernel: %s\n", m_ChannelServiceHelper.GetErrorDescribe());
         return false;
     }
     IChannelService* pIChannelService = GetChannelService();
-    if (!pIChannelService->SetChannelMessageSink(pIUnknownSelf)) return false;
-    if (!pIChannelService->ConnectChannel(DwordToHandle(dwChannelPeer), true)) return false;
+    if (!pIChannelService->SetChannelMessageSink(pIUnknownSelf))
+        return false;
+    if (!pIChannelService->ConnectChannel(DwordToHandle(dwChannelPeer), true))
+        return false;
     return true;
 }
 
-bool CClientKernel::CloseClientKernel() {
+bool CClientKernel::CloseClientKernel()
+{
     m_pIClientKernelSink = nullptr;
-    if (IsWindow()) DestroyWindow();
+    if (IsWindow())
+        DestroyWindow();
     CloseShareMemory(m_hShareMemory, m_pShareMemory);
-    if (IChannelService* pIChannelService = GetChannelService()) pIChannelService->CloseChannel(true, false);
+    if (IChannelService* pIChannelService = GetChannelService())
+        pIChannelService->CloseChannel(true, false);
     return true;
 }
 
-void CClientKernel::ResetUserItems() {
-    for (INT_PTR i = 0; i < m_LookonUserArray.GetCount(); ++i) m_UserItemFactory.FreeItem(m_LookonUserArray[i]);
+void CClientKernel::ResetUserItems()
+{
+    for (INT_PTR i = 0; i < m_LookonUserArray.GetCount(); ++i)
+        m_UserItemFactory.FreeItem(m_LookonUserArray[i]);
     m_LookonUserArray.RemoveAll();
     const WORD wChairCount = std::min<WORD>(m_ServerAttribute.wChairCount, MAX_CHAIR);
-    for (WORD i = 0; i < wChairCount; ++i) {
-        if (m_pChairUserData[i] != nullptr) {
+    for (WORD i = 0; i < wChairCount; ++i)
+    {
+        if (m_pChairUserData[i] != nullptr)
+        {
             m_UserItemFactory.FreeItem(m_pChairUserData[i]);
             m_pChairUserData[i] = nullptr;
         }
@@ -209,23 +254,30 @@ void CClientKernel::ResetUserItems() {
     m_cbGameStatus = 1;
     m_wTableID = kNoTable;
     m_wChairID = kNoChair;
-    if (m_pIClientKernelSink != nullptr) m_pIClientKernelSink->ResetGameFrame();
+    if (m_pIClientKernelSink != nullptr)
+        m_pIClientKernelSink->ResetGameFrame();
 }
 
-void CClientKernel::AttachChannelService(IChannelService* pIChannelService) { m_pAttachedChannel = pIChannelService; }
+void CClientKernel::AttachChannelService(IChannelService* pIChannelService)
+{
+    m_pAttachedChannel = pIChannelService;
+}
 
-IChannelService* CClientKernel::GetChannelService() {
+IChannelService* CClientKernel::GetChannelService()
+{
     return m_pAttachedChannel != nullptr ? m_pAttachedChannel : m_ChannelServiceHelper.GetInterface();
 }
 
 // ---------------------------------------------------------------------------
 // Dispatch
 
-bool CClientKernel::OnChannelMessage(const tagChannelHead* pHead, const void* pData, WORD wDataSize,
-                                     HWND hWndSource) {
+bool CClientKernel::OnChannelMessage(const tagChannelHead* pHead, const void* pData, WORD wDataSize, HWND hWndSource)
+{
     ASSERT(pHead != nullptr);
-    if (pHead == nullptr || (wDataSize > 0 && pData == nullptr)) return false;
-    if (m_pIClientKernelSink == nullptr) {
+    if (pHead == nullptr || (wDataSize > 0 && pData == nullptr))
+        return false;
+    if (m_pIClientKernelSink == nullptr)
+    {
         ASSERT(FALSE);
         return true;
     }
@@ -233,17 +285,23 @@ bool CClientKernel::OnChannelMessage(const tagChannelHead* pHead, const void* pD
     ++m_nDispatchDepth;
     bool bResult = DispatchChannelMessage(pHead, pData, wDataSize, hWndSource);
     --m_nDispatchDepth;
-    if (m_nDispatchDepth == 0 && m_bReleasePending) delete this;
+    if (m_nDispatchDepth == 0 && m_bReleasePending)
+        delete this;
     return bResult;
 }
 
 bool CClientKernel::DispatchChannelMessage(const tagChannelHead* pHead, const void* pData, WORD wDataSize,
-                                           HWND hWndSource) {
-    if (m_pIClientKernelSink->OnEventChannel(pHead, pData, wDataSize, hWndSource)) return true;
-    switch (pHead->wMainCmdID) {
+                                           HWND hWndSource)
+{
+    if (m_pIClientKernelSink->OnEventChannel(pHead, pData, wDataSize, hWndSource))
+        return true;
+    switch (pHead->wMainCmdID)
+    {
     case IPC_MAIN_SOCKET:
-        if (!OnSocketMainRelay(pHead, pData, wDataSize, hWndSource)) {
-            if (m_pIClientKernelSink != nullptr) m_pIClientKernelSink->CloseGameFrame(true);
+        if (!OnSocketMainRelay(pHead, pData, wDataSize, hWndSource))
+        {
+            if (m_pIClientKernelSink != nullptr)
+                m_pIClientKernelSink->CloseGameFrame(true);
         }
         return true;
     case IPC_MAIN_CONFIG:
@@ -261,9 +319,12 @@ bool CClientKernel::DispatchChannelMessage(const tagChannelHead* pHead, const vo
     }
 }
 
-bool CClientKernel::OnSocketMainRelay(const tagChannelHead* pHead, const void* pData, WORD wDataSize, HWND) {
-    if (pHead->wSubCmdID != IPC_SUB_SOCKET_RECV) return false;
-    if (wDataSize < sizeof(tagSocketCommand)) return false;
+bool CClientKernel::OnSocketMainRelay(const tagChannelHead* pHead, const void* pData, WORD wDataSize, HWND)
+{
+    if (pHead->wSubCmdID != IPC_SUB_SOCKET_RECV)
+        return false;
+    if (wDataSize < sizeof(tagSocketCommand))
+        return false;
 
     const tagSocketCommand Command = ReadAt<tagSocketCommand>(pData, 0);
     const BYTE* pcbPayload = static_cast<const BYTE*>(pData) + sizeof(tagSocketCommand);
@@ -272,10 +333,13 @@ bool CClientKernel::OnSocketMainRelay(const tagChannelHead* pHead, const void* p
     bool bHandled = false;
     if (m_pIClientKernelSink != nullptr)
         bHandled = m_pIClientKernelSink->OnEventSocket(Command, wPayloadSize > 0 ? pcbPayload : nullptr, wPayloadSize);
-    if (bHandled) return true;
+    if (bHandled)
+        return true;
 
-    switch (Command.wMainCmdID) {
-    case MDM_GF_GAME: {
+    switch (Command.wMainCmdID)
+    {
+    case MDM_GF_GAME:
+    {
         char szMessage[512];
         FormatAnsiText(szMessage, sizeof(szMessage), "游戏客户端有消息未处理，wSubCmdID = %d", Command.wSubCmdID);
         InsertSystemMessage(szMessage, 0);
@@ -284,7 +348,8 @@ bool CClientKernel::OnSocketMainRelay(const tagChannelHead* pHead, const void* p
     case MDM_GF_FRAME:
         return OnFrameMessage(Command, pcbPayload, wPayloadSize);
     case MDM_GF_EXTRA:
-        switch (Command.wSubCmdID) {
+        switch (Command.wSubCmdID)
+        {
         case SUB_GF_EXTRA_500:
         case SUB_GF_EXTRA_501:
         case SUB_GF_EXTRA_553:
@@ -303,48 +368,66 @@ bool CClientKernel::OnSocketMainRelay(const tagChannelHead* pHead, const void* p
     }
 }
 
-bool CClientKernel::OnFrameMessage(const tagSocketCommand& Command, const BYTE* pcbPayload, WORD wPayloadSize) {
-    switch (Command.wSubCmdID) {
+bool CClientKernel::OnFrameMessage(const tagSocketCommand& Command, const BYTE* pcbPayload, WORD wPayloadSize)
+{
+    switch (Command.wSubCmdID)
+    {
     case SUB_GF_GAME_SCENE:
-        if (m_pIClientKernelSink == nullptr) return false;
+        if (m_pIClientKernelSink == nullptr)
+            return false;
         return m_pIClientKernelSink->OnEventGameScene(m_cbGameStatus, m_bLookonMode,
                                                       wPayloadSize > 0 ? pcbPayload : nullptr, wPayloadSize);
     case SUB_GF_LOOKON_CONTROL:
-        if (wPayloadSize != sizeof(tagLookonControl)) return false;
-        if (m_bLookonMode) {
+        if (wPayloadSize != sizeof(tagLookonControl))
+            return false;
+        if (m_bLookonMode)
+        {
             m_bAllowLookon = pcbPayload[offsetof(tagLookonControl, cbAllowLookon)] == 1;
-            if (m_pIClientKernelSink != nullptr) m_pIClientKernelSink->OnEventLookonChanged(1, nullptr, 0);
+            if (m_pIClientKernelSink != nullptr)
+                m_pIClientKernelSink->OnEventLookonChanged(1, nullptr, 0);
         }
         return true;
-    case SUB_GF_GAME_STATUS: {
-        if (wPayloadSize != sizeof(tagGameStatusMessage)) return false;
+    case SUB_GF_GAME_STATUS:
+    {
+        if (wPayloadSize != sizeof(tagGameStatusMessage))
+            return false;
         const auto Status = ReadAt<tagGameStatusMessage>(pcbPayload, 0);
         m_cbGameStatus = Status.cbGameStatus;
         m_bAllowLookon = Status.cbAllowLookon != 0;
         return true;
     }
-    case SUB_GF_USER_CHAT: {
+    case SUB_GF_USER_CHAT:
+    {
         // The text is a copy that ends within the line, terminated or not on the wire.
         proto::ChatMessageView Chat;
-        if (!proto::ReadChatMessage(pcbPayload, wPayloadSize, Chat)) return false;
+        if (!proto::ReadChatMessage(pcbPayload, wPayloadSize, Chat))
+            return false;
         tagUserData* pSendUserData = SearchUserItem(Chat.dwSendUserID);
-        if (pSendUserData == nullptr) return true;
+        if (pSendUserData == nullptr)
+            return true;
         tagUserData* pTargetUserData = Chat.dwTargetUserID != 0 ? SearchUserItem(Chat.dwTargetUserID) : nullptr;
-        if (Chat.dwSendUserID != m_dwUserID && pSendUserData->cbChatLimit == 2) return true;
+        if (Chat.dwSendUserID != m_dwUserID && pSendUserData->cbChatLimit == 2)
+            return true;
         if (m_pIClientKernelSink != nullptr)
-            m_pIClientKernelSink->OnUserChatMessage(pSendUserData, pTargetUserData, Chat.text.c_str(), Chat.dwChatColor);
+            m_pIClientKernelSink->OnUserChatMessage(pSendUserData, pTargetUserData, Chat.text.c_str(),
+                                                    Chat.dwChatColor);
         return true;
     }
-    case SUB_GF_SYSTEM_MESSAGE: {
+    case SUB_GF_SYSTEM_MESSAGE:
+    {
         // The text is a copy whose last byte is taken as its terminator.
         WORD wMessageType = 0;
         std::string strMessage;
-        if (!proto::ReadSystemMessage(pcbPayload, wPayloadSize, wMessageType, strMessage)) return false;
-        if ((wMessageType & SMT_CLOSE_ROOM) != 0) {
+        if (!proto::ReadSystemMessage(pcbPayload, wPayloadSize, wMessageType, strMessage))
+            return false;
+        if ((wMessageType & SMT_CLOSE_ROOM) != 0)
+        {
             KillGameTimer(m_dwTimerID);
-            if (IChannelService* pIChannelService = GetChannelService()) pIChannelService->CloseChannel(true, true);
+            if (IChannelService* pIChannelService = GetChannelService())
+                pIChannelService->CloseChannel(true, true);
         }
-        if ((wMessageType & SMT_SHOW_LIST) != 0) InsertSystemMessage(strMessage.c_str(), 64);
+        if ((wMessageType & SMT_SHOW_LIST) != 0)
+            InsertSystemMessage(strMessage.c_str(), 64);
         if ((wMessageType & SMT_CLOSE_ROOM) != 0 && m_pIClientKernelSink != nullptr)
             m_pIClientKernelSink->CloseGameFrame(true);
         return true;
@@ -354,20 +437,27 @@ bool CClientKernel::OnFrameMessage(const tagSocketCommand& Command, const BYTE* 
     }
 }
 
-bool CClientKernel::OnSocketMainConfig(const tagChannelHead* pHead, const void* pData, WORD wDataSize, HWND) {
-    if (pHead->wSubCmdID != IPC_SUB_SERVER_INFO) return false;
+bool CClientKernel::OnSocketMainConfig(const tagChannelHead* pHead, const void* pData, WORD wDataSize, HWND)
+{
+    if (pHead->wSubCmdID != IPC_SUB_SERVER_INFO)
+        return false;
     if (!proto::ReadServerConfig(pData, wDataSize, m_dwUserID, m_wTableID, m_wChairID, m_ServerAttribute))
         return false;
 
-    if (m_pIClientKernelSink != nullptr) m_pIClientKernelSink->OnGetServerInfoFinish();
+    if (m_pIClientKernelSink != nullptr)
+        m_pIClientKernelSink->OnGetServerInfoFinish();
     return true;
 }
 
-bool CClientKernel::OnSocketMainUser(const tagChannelHead* pHead, const void* pData, WORD wDataSize, HWND) {
-    switch (pHead->wSubCmdID) {
-    case IPC_SUB_USER_COME: {
+bool CClientKernel::OnSocketMainUser(const tagChannelHead* pHead, const void* pData, WORD wDataSize, HWND)
+{
+    switch (pHead->wSubCmdID)
+    {
+    case IPC_SUB_USER_COME:
+    {
         tagUserData UserData;
-        if (!proto::ReadUserEnter(pData, wDataSize, UserData)) {
+        if (!proto::ReadUserEnter(pData, wDataSize, UserData))
+        {
             ASSERT(FALSE);
             return false;
         }
@@ -375,22 +465,29 @@ bool CClientKernel::OnSocketMainUser(const tagChannelHead* pHead, const void* pD
         ActiveUserItem(&UserData);
         return true;
     }
-    case IPC_SUB_USER_STATUS: {
+    case IPC_SUB_USER_STATUS:
+    {
         tagUserStatusMessage Status;
-        if (!ReadUserMessage(pData, wDataSize, Status)) return false;
-        if (Status.cbUserStatus < US_SIT) {
+        if (!ReadUserMessage(pData, wDataSize, Status))
+            return false;
+        if (Status.cbUserStatus < US_SIT)
+        {
             if (Status.dwUserID == m_dwUserID)
                 ResetUserItems();
             else
                 DeleteUserItem(Status.dwUserID);
-        } else {
+        }
+        else
+        {
             UpdateUserStatus(Status.dwUserID, Status.cbUserStatus);
         }
         return true;
     }
     case IPC_SUB_USER_SCORE:
         return ApplyUserMessage<tagUserScoreMessage>(
-            *this, pData, wDataSize, [&](const tagUserScoreMessage& Score, tagUserData& UserData) {
+            *this, pData, wDataSize,
+            [&](const tagUserScoreMessage& Score, tagUserData& UserData)
+            {
                 UserData.dwScore1 = Score.dwScore1;
                 UserData.dwScore2 = Score.dwScore2;
                 UserData.dwScore9 = Score.dwScore9;
@@ -401,37 +498,49 @@ bool CClientKernel::OnSocketMainUser(const tagChannelHead* pHead, const void* pD
                 UpdateUserScore(Score.dwUserID, static_cast<const BYTE*>(pData) + USER_SCORE_BLOCK_OFFSET);
             });
     case IPC_SUB_GAME_START:
-    case IPC_SUB_GAME_FINISH: {
+    case IPC_SUB_GAME_FINISH:
+    {
         const BYTE cbStatus = pHead->wSubCmdID == IPC_SUB_GAME_START ? US_PLAY : US_SIT;
         const WORD wChairCount = std::min<WORD>(m_ServerAttribute.wChairCount, MAX_CHAIR);
-        for (WORD i = 0; i < wChairCount; ++i) {
+        for (WORD i = 0; i < wChairCount; ++i)
+        {
             tagUserData* pUserData = m_pChairUserData[i];
-            if (pUserData == nullptr) continue;
+            if (pUserData == nullptr)
+                continue;
             pUserData->cbUserStatus = cbStatus;
-            if (m_pIClientKernelSink != nullptr) m_pIClientKernelSink->OnEventUserStatus(pUserData, i, false);
+            if (m_pIClientKernelSink != nullptr)
+                m_pIClientKernelSink->OnEventUserStatus(pUserData, i, false);
         }
         return true;
     }
-    case IPC_SUB_USER_OWN_VALUE: {
+    case IPC_SUB_USER_OWN_VALUE:
+    {
         tagUserOwnValueMessage OwnValue;
-        if (!ReadUserMessage(pData, wDataSize, OwnValue)) return false;
+        if (!ReadUserMessage(pData, wDataSize, OwnValue))
+            return false;
         tagUserData* pUserData = SearchUserItem(m_dwUserID);
-        if (pUserData != nullptr) pUserData->dwOwnValue = OwnValue.dwOwnValue;
+        if (pUserData != nullptr)
+            pUserData->dwOwnValue = OwnValue.dwOwnValue;
         return true;
     }
     case IPC_SUB_USER_ATTRIBUTE:
         return ApplyUserMessage<tagUserAttributeMessage>(
-            *this, pData, wDataSize, [&](const tagUserAttributeMessage& Attribute, tagUserData& UserData) {
+            *this, pData, wDataSize,
+            [&](const tagUserAttributeMessage& Attribute, tagUserData& UserData)
+            {
                 UserData.cbAttribute = Attribute.cbAttribute;
                 if (m_pIClientKernelSink != nullptr)
                     m_pIClientKernelSink->OnEventUserAttribute(&UserData, UserData.wChairID, false);
             });
-    case IPC_SUB_USER_GOODS: {
+    case IPC_SUB_USER_GOODS:
+    {
         const WORD wCount = static_cast<WORD>(wDataSize / sizeof(tagGoodsValue));
-        for (WORD i = 0; i < wCount; ++i) {
+        for (WORD i = 0; i < wCount; ++i)
+        {
             const auto Goods = ReadAt<tagGoodsValue>(pData, i * sizeof(tagGoodsValue));
             UpdateUserGoods(Goods.dwGoodsID, Goods.dwValue);
-            if (m_pIClientKernelSink != nullptr) m_pIClientKernelSink->OnEventUpdateGoods(Goods.dwGoodsID, Goods.dwValue);
+            if (m_pIClientKernelSink != nullptr)
+                m_pIClientKernelSink->OnEventUpdateGoods(Goods.dwGoodsID, Goods.dwValue);
         }
         return true;
     }
@@ -440,42 +549,55 @@ bool CClientKernel::OnSocketMainUser(const tagChannelHead* pHead, const void* pD
     }
 }
 
-bool CClientKernel::OnSocketMainControl(const tagChannelHead* pHead, const void*, WORD, HWND) {
-    switch (pHead->wSubCmdID) {
+bool CClientKernel::OnSocketMainControl(const tagChannelHead* pHead, const void*, WORD, HWND)
+{
+    switch (pHead->wSubCmdID)
+    {
     case IPC_SUB_START_FINISH:
-    case IPC_SUB_START_AGAIN: {
-        tagLookonOption Option {static_cast<BYTE>(m_bAllowLookonOption ? 1 : 0)};
+    case IPC_SUB_START_AGAIN:
+    {
+        tagLookonOption Option{static_cast<BYTE>(m_bAllowLookonOption ? 1 : 0)};
         SendSocketData(MDM_GF_FRAME, SUB_GF_LOOKON_OPTION, &Option, sizeof(Option));
-        if (m_pIClientKernelSink != nullptr) m_pIClientKernelSink->OnNetInitFinish();
+        if (m_pIClientKernelSink != nullptr)
+            m_pIClientKernelSink->OnNetInitFinish();
         return true;
     }
     case IPC_SUB_CLOSE_FRAME:
-        if (IChannelService* pIChannelService = GetChannelService()) pIChannelService->CloseChannel(false, false);
-        if (m_pIClientKernelSink != nullptr) m_pIClientKernelSink->CloseGameFrame(true);
+        if (IChannelService* pIChannelService = GetChannelService())
+            pIChannelService->CloseChannel(false, false);
+        if (m_pIClientKernelSink != nullptr)
+            m_pIClientKernelSink->CloseGameFrame(true);
         return true;
     default:
         return false;
     }
 }
 
-bool CClientKernel::OnSocketMainVUNO(const tagChannelHead* pHead, const void* pData, WORD wDataSize, HWND) {
-    if (pHead->wSubCmdID != IPC_SUB_VUNO_LIST1 && pHead->wSubCmdID != IPC_SUB_VUNO_LIST2) return false;
-    if (m_pIClientKernelSink != nullptr) m_pIClientKernelSink->OnEventVUNO(pHead->wSubCmdID, pData, wDataSize);
+bool CClientKernel::OnSocketMainVUNO(const tagChannelHead* pHead, const void* pData, WORD wDataSize, HWND)
+{
+    if (pHead->wSubCmdID != IPC_SUB_VUNO_LIST1 && pHead->wSubCmdID != IPC_SUB_VUNO_LIST2)
+        return false;
+    if (m_pIClientKernelSink != nullptr)
+        m_pIClientKernelSink->OnEventVUNO(pHead->wSubCmdID, pData, wDataSize);
     return true;
 }
 
-bool CClientKernel::OnSocketMainHeadImage(const tagChannelHead* pHead, const void* pData, WORD wDataSize, HWND) {
-    switch (pHead->wSubCmdID) {
+bool CClientKernel::OnSocketMainHeadImage(const tagChannelHead* pHead, const void* pData, WORD wDataSize, HWND)
+{
+    switch (pHead->wSubCmdID)
+    {
     case IPC_SUB_HEAD_RESULT:
         // Two DWORDs, then a text that must end within the message.
-        if (wDataSize < HEAD_IMAGE_RESULT_HEAD) return false;
+        if (wDataSize < HEAD_IMAGE_RESULT_HEAD)
+            return false;
         std::memcpy(m_szCopyBuffer, pData, wDataSize);
         m_szCopyBuffer[wDataSize] = '\0';
         if (m_pIClientKernelSink != nullptr)
             m_pIClientKernelSink->OnEventSetHeadImage(pHead->wSubCmdID, m_szCopyBuffer, wDataSize);
         return true;
     case IPC_SUB_HEAD_DATA:
-        if (m_pIClientKernelSink != nullptr) m_pIClientKernelSink->OnEventSetHeadImage(pHead->wSubCmdID, pData, wDataSize);
+        if (m_pIClientKernelSink != nullptr)
+            m_pIClientKernelSink->OnEventSetHeadImage(pHead->wSubCmdID, pData, wDataSize);
         return true;
     default:
         return false;
@@ -485,9 +607,11 @@ bool CClientKernel::OnSocketMainHeadImage(const tagChannelHead* pHead, const voi
 // ---------------------------------------------------------------------------
 // User tables
 
-bool CClientKernel::ActiveUserItem(const tagUserData* pUserData) {
+bool CClientKernel::ActiveUserItem(const tagUserData* pUserData)
+{
     ASSERT(pUserData != nullptr);
-    if (pUserData == nullptr) return false;
+    if (pUserData == nullptr)
+        return false;
     const WORD wChairID = pUserData->wChairID;
     ASSERT(pUserData->wTableID != kNoTable);
     ASSERT(wChairID < m_ServerAttribute.wChairCount && wChairID < MAX_CHAIR);
@@ -495,69 +619,88 @@ bool CClientKernel::ActiveUserItem(const tagUserData* pUserData) {
         return false;
 
     tagUserData* pActiveUserData = m_UserItemFactory.ActiveItem();
-    if (pActiveUserData == nullptr) return false;
+    if (pActiveUserData == nullptr)
+        return false;
     std::memcpy(pActiveUserData, pUserData, sizeof(tagUserData));
 
     const bool bLookonUser = pActiveUserData->cbUserStatus == US_LOOKON;
-    if (bLookonUser) {
+    if (bLookonUser)
+    {
         m_LookonUserArray.Add(pActiveUserData);
-    } else {
+    }
+    else
+    {
         // A seat conflict keeps the earlier record in the pool, off the chair.
-        if (tagUserData* pLastUserData = m_pChairUserData[wChairID]) {
-            WriteKernelLog(KERNEL_LOG_FILE,
-                           FormatSeatConflictText(pLastUserData->dwUserID, pActiveUserData->dwUserID,
-                                                  pLastUserData->wTableID, pLastUserData->wChairID,
-                                                  m_pMeUserData ? m_pMeUserData->wTableID : kNoTable,
-                                                  m_pMeUserData ? m_pMeUserData->wChairID : kNoChair));
+        if (tagUserData* pLastUserData = m_pChairUserData[wChairID])
+        {
+            WriteKernelLog(KERNEL_LOG_FILE, FormatSeatConflictText(pLastUserData->dwUserID, pActiveUserData->dwUserID,
+                                                                   pLastUserData->wTableID, pLastUserData->wChairID,
+                                                                   m_pMeUserData ? m_pMeUserData->wTableID : kNoTable,
+                                                                   m_pMeUserData ? m_pMeUserData->wChairID : kNoChair));
         }
         m_pChairUserData[wChairID] = pActiveUserData;
     }
 
-    if (pActiveUserData->dwUserID == m_dwUserID) {
+    if (pActiveUserData->dwUserID == m_dwUserID)
+    {
         m_bLookonMode = bLookonUser;
         m_pMeUserData = pActiveUserData;
         m_wTableID = pActiveUserData->wTableID;
         m_wChairID = pActiveUserData->wChairID;
     }
-    if (m_pIClientKernelSink != nullptr) m_pIClientKernelSink->OnEventUserEnter(pActiveUserData, wChairID, bLookonUser);
+    if (m_pIClientKernelSink != nullptr)
+        m_pIClientKernelSink->OnEventUserEnter(pActiveUserData, wChairID, bLookonUser);
     return true;
 }
 
-bool CClientKernel::DeleteUserItem(DWORD dwUserID) {
+bool CClientKernel::DeleteUserItem(DWORD dwUserID)
+{
     const WORD wChairCount = std::min<WORD>(m_ServerAttribute.wChairCount, MAX_CHAIR);
-    for (WORD i = 0; i < wChairCount; ++i) {
+    for (WORD i = 0; i < wChairCount; ++i)
+    {
         tagUserData* pUserData = m_pChairUserData[i];
-        if (pUserData == nullptr || pUserData->dwUserID != dwUserID) continue;
+        if (pUserData == nullptr || pUserData->dwUserID != dwUserID)
+            continue;
         m_pChairUserData[i] = nullptr;
         m_UserItemFactory.FreeItem(pUserData);
-        if (pUserData == m_pMeUserData) m_pMeUserData = nullptr;
-        if (m_pIClientKernelSink != nullptr) m_pIClientKernelSink->OnEventUserLeave(pUserData, pUserData->wChairID, false);
+        if (pUserData == m_pMeUserData)
+            m_pMeUserData = nullptr;
+        if (m_pIClientKernelSink != nullptr)
+            m_pIClientKernelSink->OnEventUserLeave(pUserData, pUserData->wChairID, false);
         return true;
     }
-    for (INT_PTR i = 0; i < m_LookonUserArray.GetCount(); ++i) {
+    for (INT_PTR i = 0; i < m_LookonUserArray.GetCount(); ++i)
+    {
         tagUserData* pUserData = m_LookonUserArray[i];
-        if (pUserData->dwUserID != dwUserID) continue;
+        if (pUserData->dwUserID != dwUserID)
+            continue;
         m_LookonUserArray.RemoveAt(i);
         m_UserItemFactory.FreeItem(pUserData);
-        if (pUserData == m_pMeUserData) m_pMeUserData = nullptr;
-        if (m_pIClientKernelSink != nullptr) m_pIClientKernelSink->OnEventUserLeave(pUserData, pUserData->wChairID, true);
+        if (pUserData == m_pMeUserData)
+            m_pMeUserData = nullptr;
+        if (m_pIClientKernelSink != nullptr)
+            m_pIClientKernelSink->OnEventUserLeave(pUserData, pUserData->wChairID, true);
         return true;
     }
     return false;
 }
 
-bool CClientKernel::UpdateUserStatus(DWORD dwUserID, BYTE cbUserStatus) {
+bool CClientKernel::UpdateUserStatus(DWORD dwUserID, BYTE cbUserStatus)
+{
     tagUserData* pUserData = SearchUserItem(dwUserID);
-    if (pUserData == nullptr) return false;
+    if (pUserData == nullptr)
+        return false;
     pUserData->cbUserStatus = cbUserStatus;
     if (m_pIClientKernelSink != nullptr)
         m_pIClientKernelSink->OnEventUserStatus(pUserData, pUserData->wChairID, cbUserStatus == US_LOOKON);
     return true;
 }
 
-bool CClientKernel::UpdateUserScore(DWORD dwUserID, const BYTE* pcbScoreBlock) {
+bool CClientKernel::UpdateUserScore(DWORD dwUserID, const BYTE* pcbScoreBlock)
+{
     tagUserData* pUserData = SearchUserItem(dwUserID);
-    if (pUserData == nullptr) return false;
+    if (pUserData == nullptr)
+        return false;
     pUserData->dwScore3 = ReadAt<DWORD>(pcbScoreBlock, 0);
     pUserData->dwScore4 = ReadAt<DWORD>(pcbScoreBlock, 28);
     pUserData->dwScore5 = ReadAt<DWORD>(pcbScoreBlock, 12);
@@ -569,7 +712,8 @@ bool CClientKernel::UpdateUserScore(DWORD dwUserID, const BYTE* pcbScoreBlock) {
     return true;
 }
 
-bool CClientKernel::UpdateUserGoods(DWORD dwGoodsID, DWORD dwValue) {
+bool CClientKernel::UpdateUserGoods(DWORD dwGoodsID, DWORD dwValue)
+{
     m_GoodsMap[dwGoodsID] = dwValue;
     return true;
 }
@@ -577,61 +721,78 @@ bool CClientKernel::UpdateUserGoods(DWORD dwGoodsID, DWORD dwValue) {
 // ---------------------------------------------------------------------------
 // Sends
 
-bool CClientKernel::SendSocketData(WORD wMainCmdID, WORD wSubCmdID, void* pData, WORD wDataSize) {
+bool CClientKernel::SendSocketData(WORD wMainCmdID, WORD wSubCmdID, void* pData, WORD wDataSize)
+{
     IChannelService* pIChannelService = GetChannelService();
-    if (pIChannelService == nullptr) return false;
+    if (pIChannelService == nullptr)
+        return false;
     ASSERT(wDataSize <= SOCKET_PACKET_MAX_DATA);
-    if (wDataSize > SOCKET_PACKET_MAX_DATA) return false;
+    if (wDataSize > SOCKET_PACKET_MAX_DATA)
+        return false;
     ASSERT(wDataSize == 0 || pData != nullptr);
-    if (wDataSize > 0 && pData == nullptr) return false;
+    if (wDataSize > 0 && pData == nullptr)
+        return false;
 
     BYTE cbBuffer[SOCKET_PACKET_MAX_SIZE];
-    tagSocketCommand Command {wMainCmdID, wSubCmdID};
+    tagSocketCommand Command{wMainCmdID, wSubCmdID};
     std::memcpy(cbBuffer, &Command, sizeof(Command));
-    if (wDataSize > 0) std::memcpy(cbBuffer + sizeof(Command), pData, wDataSize);
+    if (wDataSize > 0)
+        std::memcpy(cbBuffer + sizeof(Command), pData, wDataSize);
     return pIChannelService->SendData(IPC_MAIN_SOCKET, IPC_SUB_SOCKET_SEND, cbBuffer,
                                       static_cast<WORD>(sizeof(Command) + wDataSize));
 }
 
-bool CClientKernel::SendSocketData(WORD wMainCmdID, WORD wSubCmdID) {
+bool CClientKernel::SendSocketData(WORD wMainCmdID, WORD wSubCmdID)
+{
     IChannelService* pIChannelService = GetChannelService();
-    if (pIChannelService == nullptr) return false;
-    tagSocketCommand Command {wMainCmdID, wSubCmdID};
+    if (pIChannelService == nullptr)
+        return false;
+    tagSocketCommand Command{wMainCmdID, wSubCmdID};
     return pIChannelService->SendData(IPC_MAIN_SOCKET, IPC_SUB_SOCKET_SEND, &Command, sizeof(Command));
 }
 
-bool CClientKernel::SendProcessData(WORD wMainCmdID, WORD wSubCmdID, void* pData, WORD wDataSize) {
+bool CClientKernel::SendProcessData(WORD wMainCmdID, WORD wSubCmdID, void* pData, WORD wDataSize)
+{
     IChannelService* pIChannelService = GetChannelService();
-    if (pIChannelService == nullptr) return false;
+    if (pIChannelService == nullptr)
+        return false;
     return pIChannelService->SendData(wMainCmdID, wSubCmdID, pData, wDataSize);
 }
 
-bool CClientKernel::SendProcessData(WORD wMainCmdID, WORD wSubCmdID) {
+bool CClientKernel::SendProcessData(WORD wMainCmdID, WORD wSubCmdID)
+{
     IChannelService* pIChannelService = GetChannelService();
-    if (pIChannelService == nullptr) return false;
+    if (pIChannelService == nullptr)
+        return false;
     return pIChannelService->SendData(wMainCmdID, wSubCmdID);
 }
 
-bool CClientKernel::SendUserReady(void* pData, WORD wDataSize) {
+bool CClientKernel::SendUserReady(void* pData, WORD wDataSize)
+{
     return SendSocketData(MDM_GF_FRAME, SUB_GF_USER_READY, pData, wDataSize);
 }
 
-bool CClientKernel::SendChatMessage(DWORD dwTargetUserID, LPCTSTR pszChatMessage, DWORD crFontColor) {
-    if (m_pMeUserData == nullptr) return false;
+bool CClientKernel::SendChatMessage(DWORD dwTargetUserID, LPCTSTR pszChatMessage, DWORD crFontColor)
+{
+    if (m_pMeUserData == nullptr)
+        return false;
     tagChatMessage ChatMessage;
     // Cut on a character boundary: no GBK lead byte without its trail.
-    const WORD wSendSize = proto::BuildChatMessage(crFontColor, m_pMeUserData->dwUserID, dwTargetUserID,
-                                                   pszChatMessage, ChatMessage);
+    const WORD wSendSize =
+        proto::BuildChatMessage(crFontColor, m_pMeUserData->dwUserID, dwTargetUserID, pszChatMessage, ChatMessage);
     return SendSocketData(MDM_GF_FRAME, SUB_GF_USER_CHAT, &ChatMessage, wSendSize);
 }
 
-bool CClientKernel::AllowUserLookon(DWORD dwUserID, bool bAllowLookon) {
-    if (dwUserID == 0) {
+bool CClientKernel::AllowUserLookon(DWORD dwUserID, bool bAllowLookon)
+{
+    if (dwUserID == 0)
+    {
         m_bAllowLookonOption = bAllowLookon;
         win::WriteProfileInt("GameOption", "AllowLookon", bAllowLookon ? 1 : 0);
     }
-    if (!m_bLookonMode) {
-        tagLookonControl LookonControl {};
+    if (!m_bLookonMode)
+    {
+        tagLookonControl LookonControl{};
         LookonControl.dwUserID = dwUserID;
         LookonControl.cbAllowLookon = bAllowLookon ? 1 : 0;
         SendSocketData(MDM_GF_FRAME, SUB_GF_LOOKON_CONTROL, &LookonControl, sizeof(LookonControl));
@@ -642,64 +803,115 @@ bool CClientKernel::AllowUserLookon(DWORD dwUserID, bool bAllowLookon) {
 // ---------------------------------------------------------------------------
 // Queries
 
-bool CClientKernel::IsUserFree() {
+bool CClientKernel::IsUserFree()
+{
     return m_bLookonMode || m_pMeUserData == nullptr || m_pMeUserData->cbUserStatus != US_PLAY;
 }
 
-bool CClientKernel::IsLookonMode() { return m_bLookonMode; }
+bool CClientKernel::IsLookonMode()
+{
+    return m_bLookonMode;
+}
 
-bool CClientKernel::IsAllowLookon() { return m_bAllowLookon; }
+bool CClientKernel::IsAllowLookon()
+{
+    return m_bAllowLookon;
+}
 
-const tagServerAttribute* CClientKernel::GetServerAttribute() { return &m_ServerAttribute; }
+const tagServerAttribute* CClientKernel::GetServerAttribute()
+{
+    return &m_ServerAttribute;
+}
 
-bool CClientKernel::GetAllowLookonOption() { return m_bAllowLookonOption; }
+bool CClientKernel::GetAllowLookonOption()
+{
+    return m_bAllowLookonOption;
+}
 
-BYTE CClientKernel::GetGameStatus() { return m_cbGameStatus; }
+BYTE CClientKernel::GetGameStatus()
+{
+    return m_cbGameStatus;
+}
 
-void CClientKernel::SetGameStatus(BYTE cbGameStatus) { m_cbGameStatus = cbGameStatus; }
+void CClientKernel::SetGameStatus(BYTE cbGameStatus)
+{
+    m_cbGameStatus = cbGameStatus;
+}
 
-WORD CClientKernel::GetMeChairID() { return m_wChairID; }
+WORD CClientKernel::GetMeChairID()
+{
+    return m_wChairID;
+}
 
-tagUserData* CClientKernel::GetMeUserData() { return m_pMeUserData; }
+tagUserData* CClientKernel::GetMeUserData()
+{
+    return m_pMeUserData;
+}
 
-tagUserData* CClientKernel::GetUserData(WORD wChairID) {
-    if (wChairID >= MAX_CHAIR || wChairID >= m_ServerAttribute.wChairCount) return nullptr;
+tagUserData* CClientKernel::GetUserData(WORD wChairID)
+{
+    if (wChairID >= MAX_CHAIR || wChairID >= m_ServerAttribute.wChairCount)
+        return nullptr;
     return m_pChairUserData[wChairID];
 }
 
-bool CClientKernel::InsertSystemMessage(LPCTSTR, WORD) { return true; }
+bool CClientKernel::InsertSystemMessage(LPCTSTR, WORD)
+{
+    return true;
+}
 
-WORD CClientKernel::GetTimeChairID() { return m_wTimerChairID; }
+WORD CClientKernel::GetTimeChairID()
+{
+    return m_wTimerChairID;
+}
 
-bool CClientKernel::SetGameTimer(WORD, UINT, UINT) { return false; }
+bool CClientKernel::SetGameTimer(WORD, UINT, UINT)
+{
+    return false;
+}
 
-bool CClientKernel::KillGameTimer(UINT) { return false; }
+bool CClientKernel::KillGameTimer(UINT)
+{
+    return false;
+}
 
-tagUserData* CClientKernel::SearchUserItem(DWORD dwUserID) {
-    for (INT_PTR i = 0;; ++i) {
+tagUserData* CClientKernel::SearchUserItem(DWORD dwUserID)
+{
+    for (INT_PTR i = 0;; ++i)
+    {
         tagUserData* pUserData = m_UserItemFactory.EnumActiveObject(i);
-        if (pUserData == nullptr) return nullptr;
-        if (pUserData->dwUserID == dwUserID) return pUserData;
+        if (pUserData == nullptr)
+            return nullptr;
+        if (pUserData->dwUserID == dwUserID)
+            return pUserData;
     }
 }
 
-tagUserData* CClientKernel::EnumLookonUser(WORD wIndex) {
-    if (wIndex >= m_LookonUserArray.GetCount()) return nullptr;
+tagUserData* CClientKernel::EnumLookonUser(WORD wIndex)
+{
+    if (wIndex >= m_LookonUserArray.GetCount())
+        return nullptr;
     return m_LookonUserArray[wIndex];
 }
 
 // ---------------------------------------------------------------------------
 // The library's creation function for the kernel.
 
-DECLARE_CREATE_MODULE_EXPORT(CreateClientKernel) {
+DECLARE_CREATE_MODULE_EXPORT(CreateClientKernel)
+{
     CClientKernel* pClientKernel = nullptr;
-    try {
+    try
+    {
         pClientKernel = new (std::nothrow) CClientKernel();
-        if (pClientKernel == nullptr) throw "创建失败";
+        if (pClientKernel == nullptr)
+            throw "创建失败";
         void* pObject = pClientKernel->QueryInterface(riid, dwInterfaceVer);
-        if (pObject == nullptr) throw "接口查询失败";
+        if (pObject == nullptr)
+            throw "接口查询失败";
         return pObject;
-    } catch (...) {
+    }
+    catch (...)
+    {
         delete pClientKernel;
         return nullptr;
     }

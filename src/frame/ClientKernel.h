@@ -20,7 +20,8 @@
 #define MAX_CHAIR 100
 #define KERNEL_WINDOW_ID 100
 
-class CClientKernel : public CWnd, public IClientKernel, public IChannelMessageSink {
+class CClientKernel : public CWnd, public IClientKernel, public IChannelMessageSink
+{
 public:
     CClientKernel();
     ~CClientKernel() override;

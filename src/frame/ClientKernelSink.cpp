@@ -88,10 +88,14 @@ bool CClientKernelSink::OnEventSocket(const tagSocketCommand& Command, const voi
     DispatchGuard guard;
     switch (Command.wMainCmdID)
     {
-    case MDM_GF_GAME: return m_pGameFrameDlg->OnGameMessage(Command.wSubCmdID, pData, wDataSize);
-    case MDM_GF_FRAME: return m_pGameFrameDlg->OnFrameMessage(Command.wSubCmdID, pData, wDataSize);
-    case MDM_GF_PASSIVE: return Command.wSubCmdID >= SUB_GF_PASSIVE_FIRST && Command.wSubCmdID <= SUB_GF_PASSIVE_LAST;
-    default: return false;
+    case MDM_GF_GAME:
+        return m_pGameFrameDlg->OnGameMessage(Command.wSubCmdID, pData, wDataSize);
+    case MDM_GF_FRAME:
+        return m_pGameFrameDlg->OnFrameMessage(Command.wSubCmdID, pData, wDataSize);
+    case MDM_GF_PASSIVE:
+        return Command.wSubCmdID >= SUB_GF_PASSIVE_FIRST && Command.wSubCmdID <= SUB_GF_PASSIVE_LAST;
+    default:
+        return false;
     }
 }
 
@@ -205,8 +209,8 @@ void CClientKernelSink::OnEventInitFlower(tagFlowerInfo* pFlowerInfo, int nInfoC
     m_pGameFrameDlg->OnEventInitFlower(pFlowerInfo, nInfoCount);
 }
 
-void CClientKernelSink::OnEventFlower(const tagUserData* pSendUserData, const tagUserData* pRecvUserData, UINT uFlowerID,
-                                      UINT uFlowerEffectID)
+void CClientKernelSink::OnEventFlower(const tagUserData* pSendUserData, const tagUserData* pRecvUserData,
+                                      UINT uFlowerID, UINT uFlowerEffectID)
 {
     DispatchGuard guard;
     m_pGameFrameDlg->OnEventFlower(pSendUserData, pRecvUserData, uFlowerID, uFlowerEffectID + 1);

@@ -38,7 +38,8 @@ public:
     // The dialog counts every one of them as an answer to the heartbeat; any
     // other sub is refused by both, and the kernel then closes the game frame.
     virtual bool OnEventSocket(const tagSocketCommand& Command, const void* pData, WORD wDataSize) override;
-    virtual bool OnEventChannel(const tagChannelHead* pHead, const void* pData, WORD wDataSize, HWND hWndSource) override;
+    virtual bool OnEventChannel(const tagChannelHead* pHead, const void* pData, WORD wDataSize,
+                                HWND hWndSource) override;
     virtual void OnNetInitFinish() override;
     virtual void OnGetServerInfoFinish() override;
     virtual bool OnEventGameScene(BYTE cbGameStatus, bool bLookonUser, const void* pData, WORD wDataSize) override;

@@ -30,8 +30,14 @@ const int kIconTag = 4;
 } // namespace
 
 ZEMExpression::ZEMExpression()
-    : m_pContainer(nullptr), m_pExpreesionList(nullptr), m_pPreviewFrame(nullptr), m_pPreview(nullptr),
-      m_pCostLabel(nullptr), m_pTouchGroup(nullptr), m_iCurrentPreview(-1), m_bCheck(false)
+    : m_pContainer(nullptr),
+      m_pExpreesionList(nullptr),
+      m_pPreviewFrame(nullptr),
+      m_pPreview(nullptr),
+      m_pCostLabel(nullptr),
+      m_pTouchGroup(nullptr),
+      m_iCurrentPreview(-1),
+      m_bCheck(false)
 {
 }
 
@@ -54,7 +60,10 @@ ZEMExpression* ZEMExpression::create()
     return nullptr;
 }
 
-ZEMExpression* ZEMExpression::getInstance() { return sm_pSharedExpression; }
+ZEMExpression* ZEMExpression::getInstance()
+{
+    return sm_pSharedExpression;
+}
 
 bool ZEMExpression::init()
 {
@@ -80,8 +89,7 @@ bool ZEMExpression::init()
     addChild(m_pPreview);
 
     std::unique_ptr<char[]> pCost(ZEMTools::getInstance()->MBCS2Utf8("表情费用：200金币", nullptr));
-    m_pCostLabel = ZEMFont::create(pCost != nullptr ? pCost.get() : "", "宋体", 16, CCSizeZero,
-                                   kCCTextAlignmentCenter);
+    m_pCostLabel = ZEMFont::create(pCost != nullptr ? pCost.get() : "", "宋体", 16, CCSizeZero, kCCTextAlignmentCenter);
     if (m_pCostLabel != nullptr)
     {
         m_pCostLabel->setPosition(CCPoint(234, 10));

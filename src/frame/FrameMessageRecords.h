@@ -15,12 +15,12 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the wire records assum
 // 101/32: one or more of these; the client shows the first.
 struct tagRoomAgreeRequest
 {
-    DWORD dwRequestID;    // identity of the request, returned unchanged
-    WORD wRequestKind;    // identity of the request, returned unchanged
-    WORD wRequestExtra;   // identity of the request, returned unchanged
-    char szName[32];      // the asking player, zero-terminated within the 32 bytes
-    BYTE cbReserved[8];   // not read
-    LONG lChips;          // chips the player brings, signed
+    DWORD dwRequestID;  // identity of the request, returned unchanged
+    WORD wRequestKind;  // identity of the request, returned unchanged
+    WORD wRequestExtra; // identity of the request, returned unchanged
+    char szName[32];    // the asking player, zero-terminated within the 32 bytes
+    BYTE cbReserved[8]; // not read
+    LONG lChips;        // chips the player brings, signed
 };
 static_assert(sizeof(tagRoomAgreeRequest) == 52, "");
 static_assert(offsetof(tagRoomAgreeRequest, szName) == 8, "");
@@ -33,8 +33,8 @@ struct tagRoomAgreeReply
     WORD wRequestKind;
     WORD wRequestExtra;
     char szName[32];
-    WORD wAnswer;         // 0 agree, 1 refuse
-    BYTE cbReserved[10];  // zero
+    WORD wAnswer;        // 0 agree, 1 refuse
+    BYTE cbReserved[10]; // zero
 };
 static_assert(sizeof(tagRoomAgreeReply) == 52, "");
 static_assert(offsetof(tagRoomAgreeReply, wAnswer) == 40, "");
@@ -42,10 +42,10 @@ static_assert(offsetof(tagRoomAgreeReply, wAnswer) == 40, "");
 // 101/753: one or more of these; the client reads the first.
 struct tagTableScoreResult
 {
-    DWORD dwResult;       // 0 success, any other value failure
-    DWORD dwReserved1;    // not read
-    LONG lValue;          // handed to the game on success
-    DWORD dwReserved2;    // not read
+    DWORD dwResult;    // 0 success, any other value failure
+    DWORD dwReserved1; // not read
+    LONG lValue;       // handed to the game on success
+    DWORD dwReserved2; // not read
 };
 static_assert(sizeof(tagTableScoreResult) == 16, "");
 static_assert(offsetof(tagTableScoreResult, lValue) == 8, "");

@@ -41,10 +41,25 @@ ZEMSprite* borderPiece(const char* file)
 } // namespace
 
 ZEMFrameSkin::ZEMFrameSkin()
-    : m_bDragging(false), m_bSoundOn(true), m_nHeartBeatMiss(0), m_pTopLeft(nullptr), m_pTopRight(nullptr),
-      m_pSideLeft(nullptr), m_pSideRight(nullptr), m_pSideBottom(nullptr), m_pButtonMenu(nullptr),
-      m_pBtnClose(nullptr), m_pBtnMin(nullptr), m_pBtnSet(nullptr), m_pBtnMute(nullptr), m_pBtnMusic(nullptr),
-      m_pTitle(nullptr), m_pIcon(nullptr), m_ptDragStart{0, 0}, m_rcDragWindow{0, 0, 0, 0}, m_nDragWidth(0),
+    : m_bDragging(false),
+      m_bSoundOn(true),
+      m_nHeartBeatMiss(0),
+      m_pTopLeft(nullptr),
+      m_pTopRight(nullptr),
+      m_pSideLeft(nullptr),
+      m_pSideRight(nullptr),
+      m_pSideBottom(nullptr),
+      m_pButtonMenu(nullptr),
+      m_pBtnClose(nullptr),
+      m_pBtnMin(nullptr),
+      m_pBtnSet(nullptr),
+      m_pBtnMute(nullptr),
+      m_pBtnMusic(nullptr),
+      m_pTitle(nullptr),
+      m_pIcon(nullptr),
+      m_ptDragStart{0, 0},
+      m_rcDragWindow{0, 0, 0, 0},
+      m_nDragWidth(0),
       m_nDragHeight(0)
 {
 }
@@ -166,7 +181,8 @@ void ZEMFrameSkin::initTitle()
 {
     const float SH = ZEMDirector::getInstance()->getScreenSize().y;
 
-    m_pTitle = ZEMFont::create(AnsiToLabelText("ZEM游戏客户端").c_str(), "宋体", 14, CCSize(0, 0), kCCTextAlignmentCenter);
+    m_pTitle =
+        ZEMFont::create(AnsiToLabelText("ZEM游戏客户端").c_str(), "宋体", 14, CCSize(0, 0), kCCTextAlignmentCenter);
     if (m_pTitle != nullptr)
     {
         m_pTitle->setAnchorPoint(CCPoint(0, 0.5f));

@@ -28,7 +28,8 @@ public:
 
     // Frames cut row by row, min(count, rows x cols) of them; delay per frame
     // in seconds. With bRetain the caller owns one extra reference.
-    static CCAnimation* GetAnimation(CCTexture2D* pTexture, int nCols, int nRows, int nCount, float fDelay, bool bRetain);
+    static CCAnimation* GetAnimation(CCTexture2D* pTexture, int nCols, int nRows, int nCount, float fDelay,
+                                     bool bRetain);
     CCAnimation* GetAnimation(const std::string& file, int nCols, int nRows, int nCount, float fDelay, bool bRetain);
     static CCAnimation* GetAnimation(CCArray* pFrames, float fDelay, bool bRetain);
 

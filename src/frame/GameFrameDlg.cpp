@@ -319,7 +319,7 @@ void CGameFrameDlg::RecordPlayerAction(WORD wAction)
     IClientKernel* pKernel = kernel();
     if (pKernel == nullptr)
         return;
-    tagRecordAction record {wAction};
+    tagRecordAction record{wAction};
     pKernel->SendProcessData(IPC_MAIN_CONTROL, IPC_SUB_RECORD_ACTION, &record, sizeof(record));
 }
 
@@ -331,7 +331,7 @@ void CGameFrameDlg::JoinInGameTable(WORD wTableID)
     const tagUserData* pMe = pKernel->GetMeUserData();
     if (pMe == nullptr)
         return;
-    tagJoinTableRequest request {pMe->wTableID, wTableID};
+    tagJoinTableRequest request{pMe->wTableID, wTableID};
     pKernel->SendProcessData(IPC_MAIN_CONTROL, IPC_SUB_JOIN_TABLE, &request, sizeof(request));
 }
 
@@ -346,6 +346,6 @@ void CGameFrameDlg::SetHeadImageRequest(DWORD dwValue)
     IClientKernel* pKernel = kernel();
     if (pKernel == nullptr)
         return;
-    tagHeadImageRequest request {dwValue};
+    tagHeadImageRequest request{dwValue};
     pKernel->SendProcessData(IPC_MAIN_HEAD_IMAGE, IPC_SUB_HEAD_REQUEST, &request, sizeof(request));
 }

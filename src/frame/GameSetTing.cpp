@@ -24,8 +24,14 @@ void showNode(CCNode* pNode, bool bVisible)
 } // namespace
 
 CGameSetTing::CGameSetTing()
-    : m_pBackground(nullptr), m_pChecked{nullptr, nullptr}, m_pButtonMenu(nullptr), m_pBtnOk(nullptr),
-      m_pBtnCancel(nullptr), m_pBtnClose(nullptr), m_bOpen(false), m_bSetting{true, true}
+    : m_pBackground(nullptr),
+      m_pChecked{nullptr, nullptr},
+      m_pButtonMenu(nullptr),
+      m_pBtnOk(nullptr),
+      m_pBtnCancel(nullptr),
+      m_pBtnClose(nullptr),
+      m_bOpen(false),
+      m_bSetting{true, true}
 {
 }
 
@@ -160,6 +166,15 @@ void CGameSetTing::ccTouchEnded(CCTouch* pTouch, CCEvent*)
     }
 }
 
-void CGameSetTing::onOk(CCObject*) { closeSetting(); }
-void CGameSetTing::onCancel(CCObject*) { closeSetting(); }
-void CGameSetTing::onClose(CCObject*) { closeSetting(); }
+void CGameSetTing::onOk(CCObject*)
+{
+    closeSetting();
+}
+void CGameSetTing::onCancel(CCObject*)
+{
+    closeSetting();
+}
+void CGameSetTing::onClose(CCObject*)
+{
+    closeSetting();
+}

@@ -31,7 +31,6 @@ const char* const kWelcome = "您好，【ZEM】游戏欢迎您！";
 const char* const kButtonDir = "Halvorn/Tavrel/Button/GlobalBoard/";
 const int kLineBuffer = 260;
 
-
 // Bounded formatting that never leaves half a UTF-8 sequence at the cut, so
 // that an over-long name or text is shortened instead of garbled.
 std::string formatLine(const char* format, const std::string& utf8)
@@ -57,11 +56,29 @@ float screenHeight()
 } // namespace
 
 ZEMGlobalBoard::ZEMGlobalBoard()
-    : m_pRichText(nullptr), m_pButtonMenu(nullptr), m_pBtnEnter(nullptr), m_pBtnUp(nullptr), m_pBtnDown(nullptr),
-      m_pBtnScoreView(nullptr), m_pBackground(nullptr), m_pStencil(nullptr), m_pClip(nullptr), m_bFocused(false),
-      m_pTextField(nullptr), m_pCursor(nullptr), m_pszPrompt(kCreationPrompt), m_nWidth(340), m_nHeight(75),
-      m_nX(892), m_nY(75), m_nOffset(10), m_fScoreViewX(1254.0f), m_fScoreViewOffset(673.0f), m_bDebug(false),
-      m_bScoreViewPressed(false), m_bChatEnable(false)
+    : m_pRichText(nullptr),
+      m_pButtonMenu(nullptr),
+      m_pBtnEnter(nullptr),
+      m_pBtnUp(nullptr),
+      m_pBtnDown(nullptr),
+      m_pBtnScoreView(nullptr),
+      m_pBackground(nullptr),
+      m_pStencil(nullptr),
+      m_pClip(nullptr),
+      m_bFocused(false),
+      m_pTextField(nullptr),
+      m_pCursor(nullptr),
+      m_pszPrompt(kCreationPrompt),
+      m_nWidth(340),
+      m_nHeight(75),
+      m_nX(892),
+      m_nY(75),
+      m_nOffset(10),
+      m_fScoreViewX(1254.0f),
+      m_fScoreViewOffset(673.0f),
+      m_bDebug(false),
+      m_bScoreViewPressed(false),
+      m_bChatEnable(false)
 {
 }
 
@@ -118,7 +135,8 @@ bool ZEMGlobalBoard::init()
     drawStencil();
     m_pClip->setStencil(m_pStencil);
 
-    m_pBackground = CCLayerColor::create(ccc4(0, 0, 0, 100), static_cast<float>(m_nWidth), static_cast<float>(m_nHeight));
+    m_pBackground =
+        CCLayerColor::create(ccc4(0, 0, 0, 100), static_cast<float>(m_nWidth), static_cast<float>(m_nHeight));
     m_pBackground->ignoreAnchorPointForPosition(false);
     m_pBackground->setAnchorPoint(CCPoint(0, 1));
     m_pBackground->setPosition(CCPoint(0, static_cast<float>(m_nHeight)));
@@ -138,9 +156,8 @@ bool ZEMGlobalBoard::init()
     addChild(m_pButtonMenu);
 
     ZEMButtonHelper* pHelper = ZEMButtonHelper::GetInstance();
-    auto button = [&](const char* name, SEL_MenuHandler handler) {
-        return pHelper->GetButton(std::string(kButtonDir) + name, this, handler, false);
-    };
+    auto button = [&](const char* name, SEL_MenuHandler handler)
+    { return pHelper->GetButton(std::string(kButtonDir) + name, this, handler, false); };
     // A missing picture leaves its button out; the board goes on without it.
     m_pBtnEnter = button("enter.png", menu_selector(ZEMGlobalBoard::onEnter));
     placeButton(m_pBtnEnter, 1226, H - 663);
@@ -342,9 +359,18 @@ void ZEMGlobalBoard::step(float fSign)
     placeRichText(h);
 }
 
-void ZEMGlobalBoard::onUp(CCObject*) { step(-1); }
-void ZEMGlobalBoard::onDown(CCObject*) { step(+1); }
-void ZEMGlobalBoard::onScoreView(CCObject*) { m_bScoreViewPressed = true; }
+void ZEMGlobalBoard::onUp(CCObject*)
+{
+    step(-1);
+}
+void ZEMGlobalBoard::onDown(CCObject*)
+{
+    step(+1);
+}
+void ZEMGlobalBoard::onScoreView(CCObject*)
+{
+    m_bScoreViewPressed = true;
+}
 
 void ZEMGlobalBoard::callBackScoreViewPos(float)
 {

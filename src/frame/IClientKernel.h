@@ -2,7 +2,7 @@
 // module helpers that create them across module boundaries.
 #pragma once
 
-#include "channel/IChannelService.h"  // the channel service and its sink
+#include "channel/IChannelService.h" // the channel service and its sink
 #include "common/PlazaProtocol.h"
 #include "common/UserData.h"
 #include "templates/TempldateHelper.h"
@@ -10,7 +10,8 @@
 #include "win/WinTypes.h"
 
 // The client kernel, as the frame, the game and the director use it.
-class IClientKernel : public IUnknownEx {
+class IClientKernel : public IUnknownEx
+{
 public:
     // Debug assertion that p is not null; stores nothing.
     virtual bool CheckParameter(void* p) = 0;
@@ -51,16 +52,22 @@ public:
 };
 
 // The kernel from the library's own module.
-class CClientKernelHelper : public CTempldateHelper<IClientKernel> {
+class CClientKernelHelper : public CTempldateHelper<IClientKernel>
+{
 public:
     CClientKernelHelper()
-        : CTempldateHelper<IClientKernel>(IID_IClientKernel, VER_IClientKernel, "TavrelD.dll", "CreateClientKernel") {}
+        : CTempldateHelper<IClientKernel>(IID_IClientKernel, VER_IClientKernel, "TavrelD.dll", "CreateClientKernel")
+    {
+    }
 };
 
 // The plaza link from the channel module.
-class CChannelServiceHelper : public CTempldateHelper<IChannelService> {
+class CChannelServiceHelper : public CTempldateHelper<IChannelService>
+{
 public:
     CChannelServiceHelper()
         : CTempldateHelper<IChannelService>(IID_IChannelService, VER_IChannelService, "ChannelModuleD.dll",
-                                            "CreateChannelService") {}
+                                            "CreateChannelService")
+    {
+    }
 };

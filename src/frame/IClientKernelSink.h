@@ -15,7 +15,8 @@
 struct tagPropertyInfo;
 struct tagFlowerInfo;
 
-class IClientKernelSink : public IUnknownEx {
+class IClientKernelSink : public IUnknownEx
+{
 public:
     // The frame window's handle, written into the shared block at start.
     virtual HWND GetFrameWnd() = 0;
@@ -23,7 +24,7 @@ public:
     virtual void ResetGameFrame() = 0;
     // A refused relayed packet, a system message with the close bit or the plaza's close order.
     virtual void CloseGameFrame(bool bForce) = 0;
-    virtual bool IsEnabled() = 0;  // never called by the kernel
+    virtual bool IsEnabled() = 0; // never called by the kernel
     // Every relayed game-server packet; data is null when size is 0; true = taken.
     virtual bool OnEventSocket(const tagSocketCommand& Command, const void* pData, WORD wDataSize) = 0;
     // First, for every channel message; true = taken, and the kernel does nothing more with it.
@@ -37,7 +38,7 @@ public:
     // A chat line that passed the kernel's filters; pTargetUserData is null for a line to everybody.
     virtual bool OnUserChatMessage(tagUserData* pSendUserData, tagUserData* pTargetUserData, LPCTSTR pszChatMessage,
                                    DWORD crColor) = 0;
-    virtual void OnEventNotify() = 0;  // never called by the kernel
+    virtual void OnEventNotify() = 0; // never called by the kernel
     // (1, null, 0) when frame message 101/3 reaches a look-on client.
     virtual void OnEventLookonChanged(BYTE cbAllowLookon, const void* pData, WORD wDataSize) = 0;
     virtual void OnEventUserEnter(tagUserData* pUserData, WORD wChairID, bool bLookonUser) = 0;
@@ -46,10 +47,10 @@ public:
     virtual void OnEventUserScore(tagUserData* pUserData, WORD wChairID, bool bLookonUser) = 0;
     virtual void OnEventUserStatus(tagUserData* pUserData, WORD wChairID, bool bLookonUser) = 0;
     virtual void OnEventUserAttribute(tagUserData* pUserData, WORD wChairID, bool bLookonUser) = 0;
-    virtual void OnEventInitProperty(tagPropertyInfo* pPropertyInfo, int nInfoCount) = 0;  // never called
-    virtual void OnEventInitFlower(tagFlowerInfo* pFlowerInfo, int nInfoCount) = 0;        // never called
+    virtual void OnEventInitProperty(tagPropertyInfo* pPropertyInfo, int nInfoCount) = 0; // never called
+    virtual void OnEventInitFlower(tagFlowerInfo* pFlowerInfo, int nInfoCount) = 0;       // never called
     virtual void OnEventFlower(const tagUserData* pSendUserData, const tagUserData* pRecvUserData, UINT uFlowerID,
-                               UINT uFlowerEffectID) = 0;  // never called
+                               UINT uFlowerEffectID) = 0; // never called
     // Recommended lists, channel messages 5/4 and 5/5, data unchanged.
     virtual void OnEventVUNO(WORD wSubCmdID, const void* pData, WORD wDataSize) = 0;
     // Once per goods pair of user event 8.

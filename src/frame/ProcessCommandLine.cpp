@@ -9,7 +9,8 @@ namespace frame
 
 const char* GetProcessCommandLine()
 {
-    static const std::string line = [] {
+    static const std::string line = []
+    {
         std::ifstream in("/proc/self/cmdline", std::ios::binary);
         std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         while (!raw.empty() && raw.back() == '\0')

@@ -35,7 +35,10 @@ ZEMQuick* ZEMQuick::create()
     return nullptr;
 }
 
-ZEMQuick* ZEMQuick::getInstance() { return sm_pSharedZEMQuick; }
+ZEMQuick* ZEMQuick::getInstance()
+{
+    return sm_pSharedZEMQuick;
+}
 
 bool ZEMQuick::init()
 {

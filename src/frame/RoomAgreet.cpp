@@ -28,8 +28,15 @@ std::string resource(const char* name)
 } // namespace
 
 ZEMRoomAgreet::ZEMRoomAgreet()
-    : m_pWindow(nullptr), m_pBackground(nullptr), m_pBtnYes(nullptr), m_pBtnNo(nullptr), m_pCountLabel(nullptr),
-      m_pTitle(nullptr), m_pText(nullptr), m_nCountDown(15), m_Request{}
+    : m_pWindow(nullptr),
+      m_pBackground(nullptr),
+      m_pBtnYes(nullptr),
+      m_pBtnNo(nullptr),
+      m_pCountLabel(nullptr),
+      m_pTitle(nullptr),
+      m_pText(nullptr),
+      m_nCountDown(15),
+      m_Request{}
 {
 }
 
@@ -108,8 +115,8 @@ bool ZEMRoomAgreet::init(int x, int y, void* request)
         m_pBackground->addChild(m_pText);
     }
 
-    m_pCountLabel = CCLabelBMFont::create("", resource("futura-48.fnt").c_str(), kCCLabelAutomaticWidth,
-                                          kCCTextAlignmentCenter);
+    m_pCountLabel =
+        CCLabelBMFont::create("", resource("futura-48.fnt").c_str(), kCCLabelAutomaticWidth, kCCTextAlignmentCenter);
     if (m_pCountLabel != nullptr)
     {
         m_pCountLabel->setScale(0.45f);
@@ -175,8 +182,14 @@ void ZEMRoomAgreet::reply(WORD wAnswer)
     closeLayer();
 }
 
-void ZEMRoomAgreet::onYes(CCObject*) { reply(ROOM_AGREE_YES); }
-void ZEMRoomAgreet::onNo(CCObject*) { reply(ROOM_AGREE_NO); }
+void ZEMRoomAgreet::onYes(CCObject*)
+{
+    reply(ROOM_AGREE_YES);
+}
+void ZEMRoomAgreet::onNo(CCObject*)
+{
+    reply(ROOM_AGREE_NO);
+}
 
 void ZEMRoomAgreet::closeLayer()
 {

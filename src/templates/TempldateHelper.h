@@ -13,10 +13,15 @@
 #include "win/WinTypes.h"
 
 template <class T>
-class CTempldateHelper {
+class CTempldateHelper
+{
 public:
     CTempldateHelper(const IID& riid, DWORD dwVersion, const char* pszModuleDll, const char* pszCreateProc)
-        : m_pIID(&riid), m_dwVersion(dwVersion), m_hDllInstance(nullptr), m_pIUnknown(nullptr) {
+        : m_pIID(&riid),
+          m_dwVersion(dwVersion),
+          m_hDllInstance(nullptr),
+          m_pIUnknown(nullptr)
+    {
         CopyAnsiText(m_szCreateProc, pszCreateProc);
         CopyAnsiText(m_szModuleDllName, pszModuleDll);
         m_szDescribe[0] = '\0';
@@ -28,31 +33,40 @@ public:
 
     // Drops any earlier object and module, then loads, resolves and creates. On failure the
     // reason is in GetErrorDescribe(); the module may stay loaded until CloseInstance.
-    bool CreateInstance() {
+    bool CreateInstance()
+    {
         CloseInstance();
         ASSERT(m_szCreateProc[0] != '\0');
         ASSERT(m_szModuleDllName[0] != '\0');
-        try {
+        try
+        {
             m_hDllInstance = win::LoadLibrary(m_szModuleDllName);
-            if (m_hDllInstance == nullptr) {
+            if (m_hDllInstance == nullptr)
+            {
                 FormatAnsiText(m_szDescribe, sizeof(m_szDescribe), "“%s”模块加载失败", m_szModuleDllName);
                 return false;
             }
             ModuleCreateProc* pCreateProc =
                 reinterpret_cast<ModuleCreateProc*>(win::GetProcAddress(m_hDllInstance, m_szCreateProc));
-            if (pCreateProc == nullptr) {
+            if (pCreateProc == nullptr)
+            {
                 FormatAnsiText(m_szDescribe, sizeof(m_szDescribe), "找不到组件创建函数“%s”", m_szCreateProc);
                 return false;
             }
             m_pIUnknown = static_cast<T*>(pCreateProc(*m_pIID, m_dwVersion));
-            if (m_pIUnknown == nullptr) {
+            if (m_pIUnknown == nullptr)
+            {
                 FormatAnsiText(m_szDescribe, sizeof(m_szDescribe), "调用函数“%s”生成对象失败", m_szCreateProc);
                 return false;
             }
-        } catch (const char* pszError) {
+        }
+        catch (const char* pszError)
+        {
             FormatAnsiText(m_szDescribe, sizeof(m_szDescribe), "由于“%s”，组件创建失败", pszError ? pszError : "");
             return false;
-        } catch (...) {
+        }
+        catch (...)
+        {
             FormatAnsiText(m_szDescribe, sizeof(m_szDescribe), "组件创建函数“%s”产生未知异常错误，组件创建失败",
                            m_szCreateProc);
             return false;
@@ -60,14 +74,17 @@ public:
         return true;
     }
 
-    bool CloseInstance() {
+    bool CloseInstance()
+    {
         m_szDescribe[0] = '\0';
-        if (m_pIUnknown != nullptr) {
+        if (m_pIUnknown != nullptr)
+        {
             T* pObject = m_pIUnknown;
             m_pIUnknown = nullptr;
             pObject->Release();
         }
-        if (m_hDllInstance != nullptr) {
+        if (m_hDllInstance != nullptr)
+        {
             HMODULE hModule = m_hDllInstance;
             m_hDllInstance = nullptr;
             win::FreeLibrary(hModule);

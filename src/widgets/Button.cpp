@@ -14,8 +14,8 @@ void ZEMButton::setPosition(const CCPoint& pos)
     CCNode::setPosition(pos);
 }
 
-ZEMButton* ZEMButton::create(CCNode* pNormal, CCNode* pMoveOn, CCNode* pSelected, CCNode* pDisabled,
-                             CCObject* pTarget, SEL_MenuHandler selector)
+ZEMButton* ZEMButton::create(CCNode* pNormal, CCNode* pMoveOn, CCNode* pSelected, CCNode* pDisabled, CCObject* pTarget,
+                             SEL_MenuHandler selector)
 {
     ZEMButton* pButton = new ZEMButton();
     // Added first, so that the other three images draw above it.
@@ -25,8 +25,8 @@ ZEMButton* ZEMButton::create(CCNode* pNormal, CCNode* pMoveOn, CCNode* pSelected
     return pButton;
 }
 
-ZEMButton* ZEMButton::fromFrames(CCTexture2D* pTexture, const CCRect& source, const int order[4],
-                                 CCObject* pTarget, SEL_MenuHandler selector)
+ZEMButton* ZEMButton::fromFrames(CCTexture2D* pTexture, const CCRect& source, const int order[4], CCObject* pTarget,
+                                 SEL_MenuHandler selector)
 {
     const float fw = source.size.width / 4;
     CCSprite* frames[4];
@@ -45,8 +45,7 @@ ZEMButton* ZEMButton::GetButton(CCTexture2D* pTexture, CCObject* pTarget, SEL_Me
     return fromFrames(pTexture, whole, order, pTarget, selector);
 }
 
-ZEMButton* ZEMButton::GetButton(CCTexture2D* pTexture, const CCRect& rect, CCObject* pTarget,
-                                SEL_MenuHandler selector)
+ZEMButton* ZEMButton::GetButton(CCTexture2D* pTexture, const CCRect& rect, CCObject* pTarget, SEL_MenuHandler selector)
 {
     if (pTexture == nullptr)
         return nullptr;

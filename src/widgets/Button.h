@@ -23,8 +23,7 @@ public:
     // a null texture.
     static ZEMButton* GetButton(CCTexture2D* pTexture, CCObject* pTarget, SEL_MenuHandler selector);
     // Frames of the rectangle, in the order normal, selected, move-on, disabled.
-    static ZEMButton* GetButton(CCTexture2D* pTexture, const CCRect& rect, CCObject* pTarget,
-                                SEL_MenuHandler selector);
+    static ZEMButton* GetButton(CCTexture2D* pTexture, const CCRect& rect, CCObject* pTarget, SEL_MenuHandler selector);
 
     // A child at z 0 with tag 100 and anchor (0, 0), beneath the other images;
     // null removes the current one.
@@ -35,12 +34,12 @@ protected:
     friend class ZEMButtonHelper;
 
     ZEMButton();
-    static ZEMButton* create(CCNode* pNormal, CCNode* pMoveOn, CCNode* pSelected, CCNode* pDisabled,
-                             CCObject* pTarget, SEL_MenuHandler selector);
+    static ZEMButton* create(CCNode* pNormal, CCNode* pMoveOn, CCNode* pSelected, CCNode* pDisabled, CCObject* pTarget,
+                             SEL_MenuHandler selector);
     // Four frames of width W / 4 from (x0, y0); `order` names, for each of normal,
     // move-on, selected and disabled, the frame that shows it.
-    static ZEMButton* fromFrames(CCTexture2D* pTexture, const CCRect& source, const int order[4],
-                                 CCObject* pTarget, SEL_MenuHandler selector);
+    static ZEMButton* fromFrames(CCTexture2D* pTexture, const CCRect& source, const int order[4], CCObject* pTarget,
+                                 SEL_MenuHandler selector);
 
     CCNode* m_pMoveOnImage;
 };

@@ -8,7 +8,11 @@
 // --- ZEMCheckBox
 
 ZEMCheckBox::ZEMCheckBox()
-    : m_bSelected(false), m_bEnable(true), m_fWidth(0), m_fHeight(0), m_pNormalImage(nullptr),
+    : m_bSelected(false),
+      m_bEnable(true),
+      m_fWidth(0),
+      m_fHeight(0),
+      m_pNormalImage(nullptr),
       m_pSelectedImage(nullptr)
 {
 }

@@ -82,7 +82,8 @@ bool ZEMDirector::init(int w, int h, const char* viewName)
     const int designH = h + kSkinHeight;
     // The primary screen, as the view reports it (tests set it).
     const CCSize screen = CCEGLView::getScreenSize();
-    CCSize frame = ZEMChooseFrameSize(designW, designH, static_cast<int>(screen.width), static_cast<int>(screen.height));
+    CCSize frame =
+        ZEMChooseFrameSize(designW, designH, static_cast<int>(screen.width), static_cast<int>(screen.height));
 
     CCEGLView* pView = CCEGLView::sharedOpenGLView();
     pView->setFrameSize(frame.width, frame.height);
@@ -161,12 +162,23 @@ void ZEMDirector::changeScene(CCScene* pScene, int kind, float duration)
     CCScene* pTransition = nullptr;
     switch (kind)
     {
-    case enChangeScene_JumpZoom: pTransition = CCTransitionJumpZoom::create(duration, pScene); break;
-    case enChangeScene_PageTurn: pTransition = CCTransitionPageTurn::create(duration, pScene, true); break;
-    case enChangeScene_RotoZoom: pTransition = CCTransitionRotoZoom::create(duration, pScene); break;
-    case enChangeScene_SlideInT: pTransition = CCTransitionSlideInT::create(duration, pScene); break;
-    case enChangeScene_SlideInL: pTransition = CCTransitionSlideInL::create(duration, pScene); break;
-    default: return;
+    case enChangeScene_JumpZoom:
+        pTransition = CCTransitionJumpZoom::create(duration, pScene);
+        break;
+    case enChangeScene_PageTurn:
+        pTransition = CCTransitionPageTurn::create(duration, pScene, true);
+        break;
+    case enChangeScene_RotoZoom:
+        pTransition = CCTransitionRotoZoom::create(duration, pScene);
+        break;
+    case enChangeScene_SlideInT:
+        pTransition = CCTransitionSlideInT::create(duration, pScene);
+        break;
+    case enChangeScene_SlideInL:
+        pTransition = CCTransitionSlideInL::create(duration, pScene);
+        break;
+    default:
+        return;
     }
     if (pTransition != nullptr)
         m_pDirector->pushScene(pTransition);

@@ -12,8 +12,13 @@ const ccColor3B kSelected = {0, 0, 255};
 } // namespace
 
 ZEMDropDownList::ZEMDropDownList()
-    : m_pMenu(nullptr), m_pLabel(nullptr), m_bOpen(false), m_iSelectedIndex(0), m_bEntered(false),
-      m_cbMoveOnCount(0), m_pfnSelected(nullptr)
+    : m_pMenu(nullptr),
+      m_pLabel(nullptr),
+      m_bOpen(false),
+      m_iSelectedIndex(0),
+      m_bEntered(false),
+      m_cbMoveOnCount(0),
+      m_pfnSelected(nullptr)
 {
 }
 

@@ -28,6 +28,5 @@ ZEMFont* ZEMFont::create(const char* text, const char* fontName, float fontSize,
 bool ZEMFont::initWithString(const char* text, const char* fontName, float fontSize, const CCSize& dimensions,
                              CCTextAlignment hAlignment)
 {
-    return CCLabelTTF::initWithString(text, fontName, fontSize, dimensions, hAlignment,
-                                      kCCVerticalTextAlignmentTop);
+    return CCLabelTTF::initWithString(text, fontName, fontSize, dimensions, hAlignment, kCCVerticalTextAlignmentTop);
 }

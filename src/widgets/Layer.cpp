@@ -24,15 +24,42 @@ bool ZEMLayer::init()
     return true;
 }
 
-void ZEMLayer::addChild(CCNode* child) { CCNode::addChild(child); }
-void ZEMLayer::addChild(CCNode* child, int zOrder) { CCNode::addChild(child, zOrder); }
-void ZEMLayer::addChild(CCNode* child, int zOrder, int tag) { CCNode::addChild(child, zOrder, tag); }
-CCNode* ZEMLayer::getChildByTag(int tag) { return CCNode::getChildByTag(tag); }
-void ZEMLayer::registerWithTouchDispatcher() { CCLayer::registerWithTouchDispatcher(); }
-bool ZEMLayer::ccTouchBegan(CCTouch* pTouch, CCEvent* pEvent) { return CCLayer::ccTouchBegan(pTouch, pEvent); }
-void ZEMLayer::ccTouchMoved(CCTouch* pTouch, CCEvent* pEvent) { CCLayer::ccTouchMoved(pTouch, pEvent); }
-void ZEMLayer::ccTouchEnded(CCTouch* pTouch, CCEvent* pEvent) { CCLayer::ccTouchEnded(pTouch, pEvent); }
-void ZEMLayer::ccTouchCancelled(CCTouch* pTouch, CCEvent* pEvent) { CCLayer::ccTouchCancelled(pTouch, pEvent); }
+void ZEMLayer::addChild(CCNode* child)
+{
+    CCNode::addChild(child);
+}
+void ZEMLayer::addChild(CCNode* child, int zOrder)
+{
+    CCNode::addChild(child, zOrder);
+}
+void ZEMLayer::addChild(CCNode* child, int zOrder, int tag)
+{
+    CCNode::addChild(child, zOrder, tag);
+}
+CCNode* ZEMLayer::getChildByTag(int tag)
+{
+    return CCNode::getChildByTag(tag);
+}
+void ZEMLayer::registerWithTouchDispatcher()
+{
+    CCLayer::registerWithTouchDispatcher();
+}
+bool ZEMLayer::ccTouchBegan(CCTouch* pTouch, CCEvent* pEvent)
+{
+    return CCLayer::ccTouchBegan(pTouch, pEvent);
+}
+void ZEMLayer::ccTouchMoved(CCTouch* pTouch, CCEvent* pEvent)
+{
+    CCLayer::ccTouchMoved(pTouch, pEvent);
+}
+void ZEMLayer::ccTouchEnded(CCTouch* pTouch, CCEvent* pEvent)
+{
+    CCLayer::ccTouchEnded(pTouch, pEvent);
+}
+void ZEMLayer::ccTouchCancelled(CCTouch* pTouch, CCEvent* pEvent)
+{
+    CCLayer::ccTouchCancelled(pTouch, pEvent);
+}
 
 void ZEMLayer::UpdateLyaer(float dt)
 {
@@ -66,7 +93,10 @@ ZEMScene* ZEMScene::createWithSize(const CCSize& size)
     return nullptr;
 }
 
-bool ZEMScene::init() { return CCScene::init(); }
+bool ZEMScene::init()
+{
+    return CCScene::init();
+}
 
 bool ZEMScene::initWithSize(const CCSize& size)
 {
@@ -77,7 +107,19 @@ bool ZEMScene::initWithSize(const CCSize& size)
     return true;
 }
 
-void ZEMScene::addChild(CCNode* child) { CCNode::addChild(child); }
-void ZEMScene::addChild(CCNode* child, int zOrder) { CCNode::addChild(child, zOrder); }
-void ZEMScene::addChild(CCNode* child, int zOrder, int tag) { CCNode::addChild(child, zOrder, tag); }
-CCNode* ZEMScene::getChildByTag(int tag) { return CCNode::getChildByTag(tag); }
+void ZEMScene::addChild(CCNode* child)
+{
+    CCNode::addChild(child);
+}
+void ZEMScene::addChild(CCNode* child, int zOrder)
+{
+    CCNode::addChild(child, zOrder);
+}
+void ZEMScene::addChild(CCNode* child, int zOrder, int tag)
+{
+    CCNode::addChild(child, zOrder, tag);
+}
+CCNode* ZEMScene::getChildByTag(int tag)
+{
+    return CCNode::getChildByTag(tag);
+}

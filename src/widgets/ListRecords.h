@@ -10,10 +10,11 @@
 
 #include "win/WinTypes.h"
 
-namespace ui {
+namespace ui
+{
 class Button;
 class ImageView;
-}
+} // namespace ui
 class ZEMAnimation;
 
 // A quick phrase of "GameCommon/Chat/QuickChat.xml".
@@ -30,11 +31,11 @@ struct tagExpreesion
 {
     int id = 0;
     int iState = 0;
-    int xCount = 0;   // columns of the sheet
-    int yCount = 0;   // rows of the sheet
-    int sumCount = 0; // frames used
-    int repeat = 0;   // times the animation plays
-    float dely = 0.0f; // seconds per frame
+    int xCount = 0;          // columns of the sheet
+    int yCount = 0;          // rows of the sheet
+    int sumCount = 0;        // frames used
+    int repeat = 0;          // times the animation plays
+    float dely = 0.0f;       // seconds per frame
     char* pic = nullptr;     // sheet under "GameCommon/Chat/SelfExpression/"
     char* smalPic = nullptr; // icon in the same folder
     ui::ImageView* pImage = nullptr;

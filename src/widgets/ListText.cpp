@@ -22,7 +22,10 @@ class MarkupScan
 {
 public:
     MarkupScan(const std::string& text, Mode mode)
-        : m_text(text), m_n(text.size()), m_mode(mode), m_utf8(mode == Mode::Utf8)
+        : m_text(text),
+          m_n(text.size()),
+          m_mode(mode),
+          m_utf8(mode == Mode::Utf8)
     {
     }
 

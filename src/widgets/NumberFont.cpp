@@ -8,8 +8,16 @@
 #include "widgets/Sprite.h"
 
 ZEMNumFont::ZEMNumFont()
-    : m_bFloat(FALSE), m_llValue(0), m_fValue(0.0f), m_eDir(enNumFontDir_Left), m_pTexture(nullptr),
-      m_pDotTexture(nullptr), m_pUOMTexture(nullptr), m_fFrameWidth(0.0f), m_fFrameHeight(0.0f), m_fSpace(-1.0f),
+    : m_bFloat(FALSE),
+      m_llValue(0),
+      m_fValue(0.0f),
+      m_eDir(enNumFontDir_Left),
+      m_pTexture(nullptr),
+      m_pDotTexture(nullptr),
+      m_pUOMTexture(nullptr),
+      m_fFrameWidth(0.0f),
+      m_fFrameHeight(0.0f),
+      m_fSpace(-1.0f),
       m_bUOMVisible(true)
 {
 }

@@ -13,7 +13,8 @@ ZEMSoundDevice::~ZEMSoundDevice()
     RemoveAll();
     delete m_pSoundResources;
     m_pSoundResources = nullptr;
-    if (m_pSystem) {
+    if (m_pSystem)
+    {
         m_pSystem->release();
         m_pSystem = nullptr;
     }
@@ -34,12 +35,14 @@ bool ZEMSoundDevice::Initialize(int iMaxChannels)
     // sound already loaded.
     if (m_pSystem && m_pSoundResources)
         return true;
-    if (!m_pSystem && FMOD_System_Create(&m_pSystem) != FMOD_OK) {
+    if (!m_pSystem && FMOD_System_Create(&m_pSystem) != FMOD_OK)
+    {
         m_pSystem = nullptr;
         return false;
     }
     FMOD_RESULT result = m_pSystem->init(iMaxChannels, FMOD_INIT_NORMAL, nullptr);
-    if (result != FMOD_OK) {
+    if (result != FMOD_OK)
+    {
         TRACE("ZEMSoundDevice: the sound system did not open (%d)\n", static_cast<int>(result));
         // Without this the half-made system would stay and leak.
         m_pSystem->release();
@@ -78,7 +81,8 @@ int ZEMSoundDevice::LoadSound(const char* pszFileName)
         return -1;
     FMOD::Sound* pSound = nullptr;
     FMOD_RESULT result = m_pSystem->createSound(pszFileName, FMOD_CREATESTREAM, nullptr, &pSound);
-    if (result != FMOD_OK) {
+    if (result != FMOD_OK)
+    {
         TRACE("ZEMSoundDevice: cannot load %s (%d)\n", pszFileName, static_cast<int>(result));
         return -1;
     }
@@ -105,7 +109,8 @@ int ZEMSoundDevice::PlaySound(int iSoundID, float fVolume, bool bLoop, SOUNDCALL
     FMOD::Channel* pChannel = StartChannel(pResource, fVolume);
     if (!pChannel)
         return -1;
-    if (pCallBack) {
+    if (pCallBack)
+    {
         pResource->pCallBack = pCallBack;
         pChannel->setCallback(ChannelCallBack);
     }
@@ -132,7 +137,8 @@ FMOD_RESULT ZEMSoundDevice::ChannelCallBack(FMOD_CHANNEL* pChannel, FMOD_CHANNEL
 {
     void* pUserData = nullptr;
     FMOD_RESULT result = FMOD_Channel_GetUserData(pChannel, &pUserData);
-    if (result == FMOD_OK && pUserData) {
+    if (result == FMOD_OK && pUserData)
+    {
         tagSoundResource* pResource = static_cast<tagSoundResource*>(pUserData);
         if (pResource->pCallBack)
             pResource->pCallBack(pResource->iSoundID, static_cast<int>(type));
@@ -180,13 +186,15 @@ void ZEMSoundDevice::SetVolume(int iSoundID, float fVolume)
         pResource->pChannel->setVolume(fVolume);
 }
 
-namespace {
+namespace
+{
 
 // The latest channel must not reach the record once it is erased; the
 // sound's release then stops every channel that plays it.
 void ReleaseResource(tagSoundResource& resource)
 {
-    if (resource.pChannel) {
+    if (resource.pChannel)
+    {
         resource.pChannel->setCallback(nullptr);
         resource.pChannel->setUserData(nullptr);
     }

@@ -49,8 +49,8 @@ ZEMSprite* ZEMSprite::createWithTexture(CCTexture2D* pTexture, const CCRect& rec
 {
     (void)flag;
     ZEMSprite* pSprite = new ZEMSprite();
-    bool bLoaded = rect.equals(CCRectZero) ? pSprite->initWithTexture(pTexture)
-                                           : pSprite->initWithTexture(pTexture, rect);
+    bool bLoaded =
+        rect.equals(CCRectZero) ? pSprite->initWithTexture(pTexture) : pSprite->initWithTexture(pTexture, rect);
     if (bLoaded)
     {
         pSprite->autorelease();

@@ -37,8 +37,16 @@ bool isNotice(BYTE cbType)
 } // namespace
 
 ZEMTipsBox::ZEMTipsBox()
-    : m_pIcon{nullptr, nullptr}, m_pBox(nullptr), m_pOkMenu(nullptr), m_pYesNoMenu(nullptr), m_pOk(nullptr),
-      m_pYes(nullptr), m_pNo(nullptr), m_pRichText(nullptr), m_cbTipsType(enTipsType_Question), m_BoxSize()
+    : m_pIcon{nullptr, nullptr},
+      m_pBox(nullptr),
+      m_pOkMenu(nullptr),
+      m_pYesNoMenu(nullptr),
+      m_pOk(nullptr),
+      m_pYes(nullptr),
+      m_pNo(nullptr),
+      m_pRichText(nullptr),
+      m_cbTipsType(enTipsType_Question),
+      m_BoxSize()
 {
 }
 

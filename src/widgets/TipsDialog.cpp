@@ -14,7 +14,10 @@
 ZEMTipsDialog* ZEMTipsDialog::sm_pSharedTipsDialog = nullptr;
 
 ZEMTipsDialog::ZEMTipsDialog()
-    : m_pBackground(nullptr), m_pPictureHolder(nullptr), m_pButtonManager(nullptr), m_pLabel(nullptr),
+    : m_pBackground(nullptr),
+      m_pPictureHolder(nullptr),
+      m_pButtonManager(nullptr),
+      m_pLabel(nullptr),
       m_fButtonPadding(50)
 {
 }

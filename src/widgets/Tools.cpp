@@ -47,7 +47,8 @@ char* ZEMTools::MBCS2Utf8(const char* text, unsigned long* length)
     if (wideUnits > 0)
         win::MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), wideUnits);
     int bytes = win::WideCharToMultiByte(CP_UTF8, 0, wide.data(), -1, nullptr, 0, nullptr, nullptr);
-    if (wideUnits <= 0 || bytes <= 0) {
+    if (wideUnits <= 0 || bytes <= 0)
+    {
         // Bad bytes become U+FFFD, so this is reached only when the
         // conversion itself is missing.
         TRACE("MBCS2Utf8: conversion failed (error %u)\n", static_cast<unsigned>(win::GetLastError()));
@@ -130,7 +131,8 @@ int ZEMTools::ConvertStrHex(const char* text)
     while (*text == '0')
         ++text;
     std::uint32_t value = 0;
-    for (; *text; ++text) {
+    for (; *text; ++text)
+    {
         char c = *text;
         std::uint32_t digit;
         if (c >= '0' && c <= '9')
@@ -146,7 +148,8 @@ int ZEMTools::ConvertStrHex(const char* text)
     return static_cast<int>(value);
 }
 
-namespace {
+namespace
+{
 
 // The runtime's integer-to-text in a radix from 2 to 36: lowercase digits, a
 // minus sign in radix 10 only, the unsigned 32-bit form otherwise. Another
@@ -159,7 +162,8 @@ std::string IntToText(std::int32_t value, int radix)
     std::uint32_t magnitude = negative ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
     char digits[40];
     int count = 0;
-    do {
+    do
+    {
         digits[count++] = "0123456789abcdefghijklmnopqrstuvwxyz"[magnitude % static_cast<std::uint32_t>(radix)];
         magnitude /= static_cast<std::uint32_t>(radix);
     } while (magnitude);
@@ -175,7 +179,8 @@ CStringA ArrayToStr(const T* array, int count, char* out, int radix, char separa
     std::string text;
     if (!out)
         return CStringA();
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
+    {
         text += IntToText(static_cast<std::int32_t>(array[i]), radix);
         text += separator;
     }
@@ -208,7 +213,8 @@ int ZEMTools::StrToArray(const char* text, int* array, int radix, char separator
     // fixed working buffers: a longer text or token is read whole.
     int count = 0;
     std::string token;
-    for (const char* p = text; *p; ++p) {
+    for (const char* p = text; *p; ++p)
+    {
         token += *p;
         if (*p != separator && p[1] != '\0')
             continue;
@@ -225,7 +231,8 @@ std::string ZEMTools::getNumEasyTypeW(LONG value)
 {
     long long v = std::llabs(static_cast<long long>(value));
     char buffer[100] = {};
-    if (v < 10000) {
+    if (v < 10000)
+    {
         std::snprintf(buffer, sizeof buffer, "%lld", v);
         return buffer;
     }
@@ -245,9 +252,12 @@ std::string ZEMTools::getNumEasyTypeK(LONG value)
     long long v = std::llabs(static_cast<long long>(value));
     char buffer[100] = {};
     int decimals = 0;
-    if (v < 1000) {
+    if (v < 1000)
+    {
         std::snprintf(buffer, sizeof buffer, "%lld", v);
-    } else if (v < 10000) {
+    }
+    else if (v < 10000)
+    {
         if (v % 10 == 0)
             decimals = 2;
         if (v % 100 == 0)
@@ -255,7 +265,9 @@ std::string ZEMTools::getNumEasyTypeK(LONG value)
         if (v % 1000 == 0)
             decimals = 0;
         std::snprintf(buffer, sizeof buffer, "%.*fk", decimals, static_cast<double>(v) / 1000.0);
-    } else {
+    }
+    else
+    {
         if (v % 10 == 0)
             decimals = 3;
         if (v % 100 == 0)
@@ -271,7 +283,8 @@ std::string ZEMTools::getNumEasyTypeK(LONG value)
 
 // ---------------------------------------------------------------- lists
 
-namespace {
+namespace
+{
 
 int IntAttribute(const TiXmlElement* row, const char* name)
 {
@@ -318,15 +331,18 @@ bool LoadList(TiXmlDocument& document, const char* path)
 {
     std::string bytes;
     const win::FileRead read = win::ReadRegularFile(path, kMaxListTextBytes, bytes);
-    if (read != win::FileRead::Ok) {
+    if (read != win::FileRead::Ok)
+    {
         if (read != win::FileRead::NotAFile)
             TRACE("list %s: %s\n", path, read == win::FileRead::TooLarge ? "too large" : "cannot be read");
         return false;
     }
     std::string text;
     text.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\0'; ++i) {
-        if (bytes[i] != '\r') {
+    for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\0'; ++i)
+    {
+        if (bytes[i] != '\r')
+        {
             text.push_back(bytes[i]);
             continue;
         }
@@ -334,7 +350,8 @@ bool LoadList(TiXmlDocument& document, const char* path)
         if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
             ++i;
     }
-    if (!IsSaneListText(text)) {
+    if (!IsSaneListText(text))
+    {
         TRACE("list %s: nested too deeply or an element with too many attributes\n", path);
         return false;
     }
@@ -346,7 +363,8 @@ bool LoadList(TiXmlDocument& document, const char* path)
 bool LoadPlazaList(TiXmlDocument& document, const char* zemPath, const char* xmlPath)
 {
     const char* text = CCommonService::GetListXml(zemPath);
-    if (text && *text) {
+    if (text && *text)
+    {
         // Whatever the parser managed to read counts; a text it must not be
         // given yields no rows.
         if (IsSaneListText(text))
@@ -363,25 +381,27 @@ bool LoadPlazaList(TiXmlDocument& document, const char* zemPath, const char* xml
 // with shownOnly, only rows whose "iState" is 1. read fills the rest of the
 // record from the row (texts of dropped rows are never converted).
 template <typename Record, typename Read>
-std::map<unsigned long, Record>* ReadMapList(std::map<unsigned long, Record>& list, const char* path,
-                                             const char* root, const char* idName, bool shownOnly, Read read)
+std::map<unsigned long, Record>* ReadMapList(std::map<unsigned long, Record>& list, const char* path, const char* root,
+                                             const char* idName, bool shownOnly, Read read)
 {
     if (!list.empty())
         return &list;
     TiXmlDocument document;
     if (!LoadList(document, path))
         return nullptr;
-    ForEachRow(document, root, [&](const TiXmlElement* row) {
-        if (shownOnly && IntAttribute(row, "iState") != 1)
-            return;
-        int id = IntAttribute(row, idName);
-        unsigned long key = static_cast<unsigned long>(id);
-        if (list.count(key))
-            return;
-        Record record;
-        read(row, id, record);
-        list.emplace(key, record);
-    });
+    ForEachRow(document, root,
+               [&](const TiXmlElement* row)
+               {
+                   if (shownOnly && IntAttribute(row, "iState") != 1)
+                       return;
+                   int id = IntAttribute(row, idName);
+                   unsigned long key = static_cast<unsigned long>(id);
+                   if (list.count(key))
+                       return;
+                   Record record;
+                   read(row, id, record);
+                   list.emplace(key, record);
+               });
     return &list;
 }
 
@@ -392,12 +412,15 @@ std::vector<Record>* ReadPlazaList(std::vector<Record>& list, const char* zemPat
     if (!list.empty())
         return &list;
     TiXmlDocument document;
-    if (LoadPlazaList(document, zemPath, xmlPath)) {
-        ForEachRow(document, "rows", [&](const TiXmlElement* row) {
-            Record record;
-            read(row, record);
-            list.push_back(record);
-        });
+    if (LoadPlazaList(document, zemPath, xmlPath))
+    {
+        ForEachRow(document, "rows",
+                   [&](const TiXmlElement* row)
+                   {
+                       Record record;
+                       read(row, record);
+                       list.push_back(record);
+                   });
     }
     return &list;
 }
@@ -415,7 +438,8 @@ char* ZEMTools::KeepText(const char* attribute)
 std::map<unsigned long, tagQuickChat>* ZEMTools::GetQuickChatList()
 {
     return ReadMapList(m_QuickChatList, "GameCommon/Chat/QuickChat.xml", "QuickChats", "id", true,
-                       [this](const TiXmlElement* row, int id, tagQuickChat& record) {
+                       [this](const TiXmlElement* row, int id, tagQuickChat& record)
+                       {
                            record.id = id;
                            record.iState = 1;
                            record.szText = KeepText(row->Attribute("szText"));
@@ -425,7 +449,8 @@ std::map<unsigned long, tagQuickChat>* ZEMTools::GetQuickChatList()
 std::map<unsigned long, tagExpreesion>* ZEMTools::GetExpreesionList()
 {
     return ReadMapList(m_ExpreesionList, "GameCommon/Chat/Expression.xml", "Expressions", "id", true,
-                       [this](const TiXmlElement* row, int id, tagExpreesion& record) {
+                       [this](const TiXmlElement* row, int id, tagExpreesion& record)
+                       {
                            record.id = id;
                            record.iState = 1;
                            record.xCount = IntAttribute(row, "xCount");
@@ -441,7 +466,8 @@ std::map<unsigned long, tagExpreesion>* ZEMTools::GetExpreesionList()
 std::map<unsigned long, tagFunyExpreesion>* ZEMTools::GetFunyExpressionList()
 {
     return ReadMapList(m_FunyExpressionList, "GameCommon/Chat/FunnyExpression.xml", "FunnyExpressions", "id", true,
-                       [this](const TiXmlElement* row, int id, tagFunyExpreesion& record) {
+                       [this](const TiXmlElement* row, int id, tagFunyExpreesion& record)
+                       {
                            record.id = id;
                            record.iState = 1;
                            record.flyTime = IntAttribute(row, "flyTime");
@@ -462,7 +488,8 @@ std::map<unsigned long, tagFunyExpreesion>* ZEMTools::GetFunyExpressionList()
 std::map<unsigned long, tagfTask>* ZEMTools::GetTaskList()
 {
     return ReadMapList(m_TaskList, "GameCommon/GameHVPokerTask.xml", "GameHVPokerTask", "iId", false,
-                       [this](const TiXmlElement* row, int id, tagfTask& record) {
+                       [this](const TiXmlElement* row, int id, tagfTask& record)
+                       {
                            record.iId = id;
                            record.szTaskDescription = KeepText(row->Attribute("szTaskDescription"));
                            record.szRewardDesCription = KeepText(row->Attribute("szRewardDesCription"));
@@ -474,17 +501,20 @@ std::map<unsigned long, tagfTask>* ZEMTools::GetTaskList()
 
 CGoodInfo* ZEMTools::GetGoodInfo(unsigned long id)
 {
-    if (m_GoodsList.empty()) {
+    if (m_GoodsList.empty())
+    {
         TiXmlDocument document;
         if (!LoadList(document, "Common/Bag/GameGoods.xml"))
             return nullptr;
-        ForEachRow(document, "rows", [this](const TiXmlElement* row) {
-            CGoodInfo record;
-            record.id = static_cast<WORD>(IntAttribute(row, "id") & 0xFFFF);
-            record.GoodsPicture = KeepText(row->Attribute("GoodsPicture"));
-            record.name = KeepText(row->Attribute("name"));
-            m_GoodsList[record.id] = record; // a later row replaces an earlier one
-        });
+        ForEachRow(document, "rows",
+                   [this](const TiXmlElement* row)
+                   {
+                       CGoodInfo record;
+                       record.id = static_cast<WORD>(IntAttribute(row, "id") & 0xFFFF);
+                       record.GoodsPicture = KeepText(row->Attribute("GoodsPicture"));
+                       record.name = KeepText(row->Attribute("name"));
+                       m_GoodsList[record.id] = record; // a later row replaces an earlier one
+                   });
     }
     // An unknown id gets an empty record, which also marks the list as read.
     return &m_GoodsList[id];
@@ -493,7 +523,8 @@ CGoodInfo* ZEMTools::GetGoodInfo(unsigned long id)
 std::vector<tagHVVUNO_GameKind>* ZEMTools::GetHVVUNOGameKindList()
 {
     return ReadPlazaList(m_HVVUNOGameKindList, "GamePlaza/Frame/VUNO/Kind.zem", "GamePlaza/Frame/VUNO/Kind.xml",
-                         [](const TiXmlElement* row, tagHVVUNO_GameKind& record) {
+                         [](const TiXmlElement* row, tagHVVUNO_GameKind& record)
+                         {
                              record.SortID = IntAttribute(row, "SortID");
                              record.KindID = IntAttribute(row, "KindID");
                              record.KindName = RawAttribute(row, "KindName");
@@ -502,16 +533,16 @@ std::vector<tagHVVUNO_GameKind>* ZEMTools::GetHVVUNOGameKindList()
 
 std::vector<tagHVVUNO_KeyWord>* ZEMTools::GetHVVUNOKeyWordList()
 {
-    return ReadPlazaList(m_HVVUNOKeyWordList, "GamePlaza/Frame/VUNO/KeyWord.zem",
-                         "GamePlaza/Frame/VUNO/KeyWord.xml", [](const TiXmlElement* row, tagHVVUNO_KeyWord& record) {
-                             record.word = RawAttribute(row, "word");
-                         });
+    return ReadPlazaList(m_HVVUNOKeyWordList, "GamePlaza/Frame/VUNO/KeyWord.zem", "GamePlaza/Frame/VUNO/KeyWord.xml",
+                         [](const TiXmlElement* row, tagHVVUNO_KeyWord& record)
+                         { record.word = RawAttribute(row, "word"); });
 }
 
 std::vector<tagHVVUNO_Server>* ZEMTools::GetHVVUNOServerList()
 {
     return ReadPlazaList(m_HVVUNOServerList, "GamePlaza/Frame/VUNO/Server.zem", "GamePlaza/Frame/VUNO/Server.xml",
-                         [](const TiXmlElement* row, tagHVVUNO_Server& record) {
+                         [](const TiXmlElement* row, tagHVVUNO_Server& record)
+                         {
                              record.SortID = IntAttribute(row, "SortID");
                              record.KindID = IntAttribute(row, "KindID");
                              record.ServerID = IntAttribute(row, "ServerID");

@@ -2,14 +2,16 @@
 
 #include "ActionTestKit.h"
 
-namespace {
+namespace
+{
 
-struct SteppingCase {
+struct SteppingCase
+{
     const char* name;
     float duration;
     std::vector<float> dts;
-    std::vector<float> ts;     // t handed to update by each step
-    std::vector<bool> done;    // isDone after each step
+    std::vector<float> ts;  // t handed to update by each step
+    std::vector<bool> done; // isDone after each step
 };
 
 const SteppingCase kSteppingCases[] = {
@@ -25,14 +27,16 @@ const SteppingCase kSteppingCases[] = {
 
 TEST_F(ActionTest, IntervalStepTurnsElapsedTimeIntoClampedRatio)
 {
-    for (const SteppingCase& c : kSteppingCases) {
+    for (const SteppingCase& c : kSteppingCases)
+    {
         SCOPED_TRACE(c.name);
         ProbeLog log;
         ProbeInterval* p = ProbeInterval::create(c.duration, "p", &log);
         CCNode* pNode = makeNode();
         p->startWithTarget(pNode);
         log.clear();
-        for (size_t i = 0; i < c.dts.size(); ++i) {
+        for (size_t i = 0; i < c.dts.size(); ++i)
+        {
             p->step(c.dts[i]);
             ASSERT_EQ(log.size(), i + 1);
             EXPECT_FLOAT_EQ(log[i].t, c.ts[i]) << "step " << i;
@@ -50,19 +54,22 @@ TEST_F(ActionTest, ZeroDurationBecomesEpsilonAndNegativeStays)
 
 TEST_F(ActionTest, ManagerStopsAndReleasesIntervalWhenDone)
 {
-    struct Case {
+    struct Case
+    {
         float duration;
         int ticksUntilGone;
     };
     // 1 s at 0.25 s frames: dropped first dt, then four frames to reach 1.
     const Case cases[] = {{1.0f, 5}, {0.0f, 2}, {-1.0f, 1}};
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.duration);
         ProbeLog log;
         CCNode* pNode = makeNode();
         pNode->runAction(ProbeInterval::create(c.duration, "p", &log));
         int ticks = 0;
-        while (running(pNode) > 0 && ticks < 20) {
+        while (running(pNode) > 0 && ticks < 20)
+        {
             tick(0.25f);
             ++ticks;
         }

@@ -14,7 +14,8 @@
 
 // One call seen by a probe action: who, what ('S' start, 'U' update, 'X' stop)
 // and, for an update, the time it was given.
-struct ProbeEvent {
+struct ProbeEvent
+{
     std::string who;
     char what;
     float t;
@@ -25,10 +26,12 @@ using ProbeLog = std::vector<ProbeEvent>;
 inline void ExpectLog(const ProbeLog& actual, const ProbeLog& expected)
 {
     ASSERT_EQ(actual.size(), expected.size()) << "log length differs";
-    for (size_t i = 0; i < expected.size(); ++i) {
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
         EXPECT_EQ(actual[i].who, expected[i].who) << "at " << i;
         EXPECT_EQ(actual[i].what, expected[i].what) << "at " << i;
-        if (expected[i].what == 'U') {
+        if (expected[i].what == 'U')
+        {
             EXPECT_NEAR(actual[i].t, expected[i].t, 1e-5f) << "at " << i << " (" << expected[i].who << ")";
         }
     }
@@ -42,7 +45,8 @@ inline int& ProbesAlive()
 }
 
 // An interval action that records what its container does to it.
-class ProbeInterval : public ZEMActionInterval {
+class ProbeInterval : public ZEMActionInterval
+{
 public:
     ProbeInterval() { ++ProbesAlive(); }
     ~ProbeInterval() override { --ProbesAlive(); }
@@ -82,7 +86,8 @@ public:
 };
 
 // An instant action that records its updates.
-class ProbeInstant : public ZEMActionInstant {
+class ProbeInstant : public ZEMActionInstant
+{
 public:
     ProbeInstant() { ++ProbesAlive(); }
     ~ProbeInstant() override { --ProbesAlive(); }
@@ -120,7 +125,8 @@ public:
 
 // Nodes on a private action manager that the test ticks by hand with exact dt;
 // the autorelease pool is drained like at the end of an engine frame.
-class ActionTest : public ::testing::Test {
+class ActionTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -130,7 +136,8 @@ protected:
 
     void TearDown() override
     {
-        for (CCNode* pNode : m_nodes) {
+        for (CCNode* pNode : m_nodes)
+        {
             pNode->stopAllActions();
             pNode->onExit();
             pNode->release();
@@ -145,7 +152,8 @@ protected:
     template <class T = CCNode>
     T* makeNode(T* pNode = nullptr)
     {
-        if (!pNode) {
+        if (!pNode)
+        {
             pNode = T::create();
         }
         pNode->retain();

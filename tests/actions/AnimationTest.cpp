@@ -7,7 +7,8 @@
 #include "engine/CCSpriteFrame.h"
 #include "engine/CCTexture2D.h"
 
-namespace {
+namespace
+{
 
 // A blank sheet of the given size, owned by the caller.
 CCTexture2D* makeSheet(unsigned int w, unsigned int h)
@@ -26,8 +27,10 @@ CCRect frameRect(CCAnimation* pAnimation, unsigned int i)
 // Which frame of the animation the sprite shows, -1 for none of them.
 int shownFrame(CCSprite* pSprite, CCAnimation* pAnimation)
 {
-    for (unsigned int i = 0; i < pAnimation->getFrames()->count(); ++i) {
-        if (pSprite->getTextureRect().equals(frameRect(pAnimation, i))) {
+    for (unsigned int i = 0; i < pAnimation->getFrames()->count(); ++i)
+    {
+        if (pSprite->getTextureRect().equals(frameRect(pAnimation, i)))
+        {
             return static_cast<int>(i);
         }
     }
@@ -36,7 +39,8 @@ int shownFrame(CCSprite* pSprite, CCAnimation* pAnimation)
 
 } // namespace
 
-class AnimationTest : public ActionTest {
+class AnimationTest : public ActionTest
+{
 protected:
     void SetUp() override
     {
@@ -60,16 +64,19 @@ protected:
 
 TEST_F(AnimationTest, GridCutTakesCellsRowByRowAndDropsTheRemainder)
 {
-    struct Case {
+    struct Case
+    {
         int count;
         unsigned int frames;
     };
-    for (const Case& c : {Case{6, 6}, Case{20, 8}, Case{1, 1}}) {
+    for (const Case& c : {Case{6, 6}, Case{20, 8}, Case{1, 1}})
+    {
         SCOPED_TRACE(c.count);
         ZEMAnimation* pAnimation = ZEMAnimation::GetAnimation(m_pSheet, 4, 2, c.count, 0.1f, false);
         ASSERT_NE(pAnimation, nullptr);
         ASSERT_EQ(pAnimation->getFrames()->count(), c.frames);
-        for (unsigned int i = 0; i < c.frames; ++i) {
+        for (unsigned int i = 0; i < c.frames; ++i)
+        {
             // 250 x 100 in 4 x 2 cells: 62 x 50, the rightmost 2 pixels unused.
             EXPECT_TRUE(frameRect(pAnimation, i).equals(CCRect(float(i % 4 * 62), float(i / 4 * 50), 62, 50)))
                 << "frame " << i;
@@ -77,10 +84,12 @@ TEST_F(AnimationTest, GridCutTakesCellsRowByRowAndDropsTheRemainder)
         EXPECT_FLOAT_EQ(pAnimation->getDelayPerUnit(), 0.1f);
     }
 
-    const struct {
+    const struct
+    {
         int cols, rows, count;
     } refused[] = {{0, 2, 6}, {4, 0, 6}, {4, 2, 0}, {-1, 2, 6}, {4, 2, -3}};
-    for (const auto& r : refused) {
+    for (const auto& r : refused)
+    {
         EXPECT_EQ(ZEMAnimation::GetAnimation(m_pSheet, r.cols, r.rows, r.count, 0.1f, false), nullptr);
     }
     EXPECT_EQ(ZEMAnimation::GetAnimation(nullptr, 4, 2, 6, 0.1f, false), nullptr);
@@ -115,11 +124,13 @@ TEST_F(AnimationTest, AnimateShowsTheFrameWhoseTimeHasCome)
 
     CCSprite* pSprite = makeSprite();
     pAnimate->startWithTarget(pSprite);
-    const struct {
+    const struct
+    {
         float t;
         int frame;
     } samples[] = {{0, 0}, {0.2f, 0}, {0.6f, 2}, {0.74f, 2}, {0.76f, 3}, {1, 3}};
-    for (const auto& s : samples) {
+    for (const auto& s : samples)
+    {
         pAnimate->update(s.t);
         EXPECT_EQ(shownFrame(pSprite, pAnimation), s.frame) << "t " << s.t;
     }
@@ -147,7 +158,8 @@ TEST_F(AnimationTest, AnimateLoopsAndRestoresTheOriginalFrame)
     EXPECT_EQ(shownFrame(pSprite, pAnimation), 0);
     // Frames a little longer than a cell: one cell per tick, three times round.
     const int expected[] = {1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3};
-    for (int frame : expected) {
+    for (int frame : expected)
+    {
         tick(0.105f);
         EXPECT_EQ(shownFrame(pSprite, pAnimation), frame);
     }
@@ -168,7 +180,8 @@ TEST_F(AnimationTest, AnimateReversesAndCopies)
     ASSERT_NE(pReverse, nullptr);
     CCAnimation* pBackwards = pReverse->getAnimation();
     ASSERT_EQ(pBackwards->getFrames()->count(), 4u);
-    for (unsigned int i = 0; i < 4; ++i) {
+    for (unsigned int i = 0; i < 4; ++i)
+    {
         EXPECT_TRUE(frameRect(pBackwards, i).equals(frameRect(pAnimation, 3 - i)));
     }
     EXPECT_FLOAT_EQ(pBackwards->getDelayPerUnit(), 0.1f);
@@ -205,7 +218,8 @@ TEST_F(AnimationTest, HelperLoadsThroughTheCacheAndReportsMissingFiles)
     EXPECT_TRUE(recorder.records().empty());
 
     // A missing file: its own message, once per call.
-    for (size_t call = 1; call <= 2; ++call) {
+    for (size_t call = 1; call <= 2; ++call)
+    {
         EXPECT_EQ(pHelper->GetAnimation("no/such/sheet.png", 4, 2, 6, 0.1f, false), nullptr);
         ASSERT_EQ(recorder.records().size(), call);
     }
@@ -240,7 +254,7 @@ TEST_F(AnimationTest, AnimateSkipsFramesAddedLaterAndRefusesAnUnsetAnimation)
     pAnimate->update(1);
     EXPECT_EQ(shownFrame(pSprite, pAnimation), 1);
 
-    CCAnimation* pUnset = new CCAnimation();  // no frame array yet
+    CCAnimation* pUnset = new CCAnimation(); // no frame array yet
     EXPECT_EQ(ZEMAnimate::create(pUnset), nullptr);
     pUnset->release();
     endFrame();

@@ -4,10 +4,12 @@
 #include "ActionTestKit.h"
 #include "engine/CCScriptSupport.h"
 
-namespace {
+namespace
+{
 
 // The object whose member functions the call-backs call.
-class Listener : public CCObject {
+class Listener : public CCObject
+{
 public:
     static Listener* create()
     {
@@ -52,11 +54,13 @@ TEST_F(ActionTest, CallFuncCallsOnceAloneAndWhereSequenceTimeReachesIt)
     pNode->runAction(ZEMSequence::create(ZEMDelayTime::create(1),
                                          ZEMCallFunc::create(pListener, callfunc_selector(Listener::onCall)),
                                          ZEMDelayTime::create(1), nullptr));
-    const struct {
+    const struct
+    {
         float dt;
         int calls;
     } frames[] = {{0, 0}, {0.5f, 0}, {0.49f, 0}, {0.02f, 1}, {0.5f, 1}, {0.5f, 1}};
-    for (const auto& f : frames) {
+    for (const auto& f : frames)
+    {
         tick(f.dt);
         EXPECT_EQ(pListener->calls, f.calls);
     }
@@ -71,16 +75,16 @@ TEST_F(ActionTest, CallFuncFormsPassNodeDataAndObject)
     int payload = 7;
     CCObject* pThing = Listener::create();
 
-    pNode->runAction(ZEMSequence::create(
-        ZEMCallFuncN::create(pListener, callfuncN_selector(Listener::onNode)),
-        ZEMCallFuncND::create(pListener, callfuncND_selector(Listener::onNodeData), &payload),
-        ZEMCallFuncO::create(pListener, callfuncO_selector(Listener::onObject), pThing), nullptr));
+    pNode->runAction(
+        ZEMSequence::create(ZEMCallFuncN::create(pListener, callfuncN_selector(Listener::onNode)),
+                            ZEMCallFuncND::create(pListener, callfuncND_selector(Listener::onNodeData), &payload),
+                            ZEMCallFuncO::create(pListener, callfuncO_selector(Listener::onObject), pThing), nullptr));
     // ((N, ND), O) of instants: the inner pair acts at the first step, O at the second.
     tick(0);
     EXPECT_EQ(pListener->objects.size(), 0u);
     tick(0.1f);
     ASSERT_EQ(pListener->nodes.size(), 2u);
-    EXPECT_EQ(pListener->nodes[0], pNode);  // the sequence's target
+    EXPECT_EQ(pListener->nodes[0], pNode); // the sequence's target
     EXPECT_EQ(pListener->nodes[1], pNode);
     ASSERT_EQ(pListener->data.size(), 1u);
     EXPECT_EQ(pListener->data[0], &payload);
@@ -91,7 +95,7 @@ TEST_F(ActionTest, CallFuncFormsPassNodeDataAndObject)
 
 TEST_F(ActionTest, CallFuncRetainsTargetAndObjectAndCopiesShareThem)
 {
-    Listener* pListener = new Listener();  // one reference, ours
+    Listener* pListener = new Listener(); // one reference, ours
     CCObject* pThing = new Listener();
     {
         ZEMCallFuncO* pAction = ZEMCallFuncO::create(pListener, callfuncO_selector(Listener::onObject), pThing);
@@ -173,7 +177,7 @@ TEST_F(ActionTest, CallBackMayRemoveItsOwnNodeMidSequence)
     pChild->setActionManager(m_pManager);
     pParent->addChild(pChild);
     pChild->onEnter();
-    endFrame();  // from now on the parent holds the only reference
+    endFrame(); // from now on the parent holds the only reference
     ASSERT_EQ(pChild->retainCount(), 1u);
     Listener* pListener = Listener::create();
 
@@ -182,7 +186,7 @@ TEST_F(ActionTest, CallBackMayRemoveItsOwnNodeMidSequence)
                                           ZEMMoveBy::create(0.5f, CCPoint(10, 0)), nullptr));
     tick(0);
     tick(0.3f);
-    tick(0.3f);  // the call-back runs and the node goes
+    tick(0.3f); // the call-back runs and the node goes
     EXPECT_EQ(pListener->nodes.size(), 1u);
     EXPECT_EQ(pParent->getChildrenCount(), 0u);
     tick(0.3f);

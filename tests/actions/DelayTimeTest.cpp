@@ -26,11 +26,13 @@ TEST_F(ActionTest, ReverseTimeRunsTheHeldActionBackwards)
     CCNode* pNode = makeNode();
     pNode->setPosition(CCPoint(10, 10));
     pNode->runAction(ZEMReverseTime::create(ZEMMoveBy::create(1, CCPoint(100, 0))));
-    const struct {
+    const struct
+    {
         float dt;
         float x;
     } frames[] = {{0.3f, 110}, {0.25f, 85}, {0.5f, 35}, {0.25f, 10}};
-    for (const auto& f : frames) {
+    for (const auto& f : frames)
+    {
         tick(f.dt);
         EXPECT_NEAR(pNode->getPosition().x, f.x, 1e-3f);
     }
@@ -44,8 +46,16 @@ TEST_F(ActionTest, ReverseTimeRunsTheHeldActionBackwards)
     pBackwards->update(0);
     pBackwards->update(0.75f);
     pBackwards->stop();
-    ExpectLog(log, {{"a", 'S', 0}, {"a", 'U', 1}, {"a", 'X', 0}, {"b", 'S', 0}, {"b", 'U', 1},
-                    {"b", 'U', 0}, {"b", 'X', 0}, {"a", 'S', 0}, {"a", 'U', 0.5f}, {"a", 'X', 0}});
+    ExpectLog(log, {{"a", 'S', 0},
+                    {"a", 'U', 1},
+                    {"a", 'X', 0},
+                    {"b", 'S', 0},
+                    {"b", 'U', 1},
+                    {"b", 'U', 0},
+                    {"b", 'X', 0},
+                    {"a", 'S', 0},
+                    {"a", 'U', 0.5f},
+                    {"a", 'X', 0}});
 
     // Its reverse is the held action running forwards.
     log.clear();
@@ -65,7 +75,7 @@ TEST_F(ActionTest, TargetedActionActsOnItsOwnNode)
     CCNode* pTarget = makeNode();
     CCNode* pOther = makeNode();
     pRunner->setPosition(CCPoint(1, 1));
-    endFrame();  // settle the counts
+    endFrame(); // settle the counts
 
     const unsigned int countBefore = pTarget->retainCount();
     ZEMTargetedAction* pTargeted = ZEMTargetedAction::create(pTarget, ZEMMoveBy::create(1, CCPoint(50, 0)));
@@ -77,7 +87,8 @@ TEST_F(ActionTest, TargetedActionActsOnItsOwnNode)
     EXPECT_EQ(pTarget->retainCount(), countBefore + 2);
 
     pRunner->runAction(pTargeted);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 6; ++i)
+    {
         tick(0.25f);
     }
     EXPECT_EQ(pRunner->getPosition(), CCPoint(1, 1));
@@ -86,7 +97,8 @@ TEST_F(ActionTest, TargetedActionActsOnItsOwnNode)
     // The copy moves the same forced target again.
     pRunner->runAction(static_cast<CCAction*>(pCopy));
     pCopy->release();
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 6; ++i)
+    {
         tick(0.25f);
     }
     EXPECT_NEAR(pTarget->getPosition().x, 100, 1e-4f);
@@ -119,7 +131,8 @@ TEST_F(ActionTest, TargetedActionActsOnItsOwnNode)
     EXPECT_EQ(pOther->retainCount(), otherBefore + 1);
     pOther->setPosition(CCPoint(0, 0));
     pRunner->runAction(pLate);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 6; ++i)
+    {
         tick(0.25f);
     }
     EXPECT_NEAR(pOther->getPosition().y, 30, 1e-4f);
@@ -142,7 +155,8 @@ TEST_F(ActionTest, TargetedActionWithoutANodeWaitsForOne)
     tick(0.25f);
     EXPECT_EQ(pRunner->getPosition(), CCPoint(1, 1));
     pLate->setForcedTarget(pNode);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
+    {
         tick(0.25f);
     }
     EXPECT_EQ(running(pRunner), 0u);

@@ -5,7 +5,8 @@
 
 TEST_F(ActionTest, InstantActionRunAloneActsOnceInOneTick)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         CCFiniteTimeAction* (*make)();
         bool visibleBefore;
@@ -17,7 +18,8 @@ TEST_F(ActionTest, InstantActionRunAloneActsOnceInOneTick)
         {"toggle on", [] { return static_cast<CCFiniteTimeAction*>(ZEMChangeVisable::create()); }, false, true},
         {"toggle off", [] { return static_cast<CCFiniteTimeAction*>(ZEMChangeVisable::create()); }, true, false},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.name);
         CCNode* pNode = makeNode();
         pNode->setVisible(c.visibleBefore);
@@ -69,12 +71,13 @@ TEST_F(ActionTest, InstantReversesAreFixedOrCopies)
 
 TEST_F(ActionTest, RemoveSelfTakesNodeOutOfParentAndReverseRemovesAgain)
 {
-    for (bool cleanup : {true, false}) {
+    for (bool cleanup : {true, false})
+    {
         SCOPED_TRACE(cleanup);
         CCNode* pParent = makeNode();
         CCNode* pChild = CCNode::create();
         pParent->addChild(pChild);
-        pChild->retain();  // to look at it afterwards
+        pChild->retain(); // to look at it afterwards
         pChild->setActionManager(m_pManager);
         pChild->onEnter();
 

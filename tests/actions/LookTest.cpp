@@ -3,14 +3,16 @@
 
 TEST_F(ActionTest, FadesAndTintsTruncateAndWrapToAByte)
 {
-    struct Sample {
+    struct Sample
+    {
         float t;
-        int value;  // opacity, or the red channel
+        int value; // opacity, or the red channel
     };
-    struct Case {
+    struct Case
+    {
         const char* name;
         ZEMActionInterval* action;
-        int start;  // opacity or red at start
+        int start; // opacity or red at start
         bool tint;
         std::vector<Sample> samples;
     };
@@ -23,13 +25,15 @@ TEST_F(ActionTest, FadesAndTintsTruncateAndWrapToAByte)
         {"tint by wraps up", ZEMTintBy::create(1, 10, 0, 0), 250, true, {{0.5f, 255}, {1, 4}}},
         {"tint by wraps down", ZEMTintBy::create(1, -20, 0, 0), 10, true, {{0.5f, 0}, {1, 246}}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.name);
         CCSprite* pSprite = makeNode<CCSprite>();
         pSprite->setOpacity(static_cast<GLubyte>(c.start));
         pSprite->setColor(ccc3(static_cast<GLubyte>(c.start), 1, 2));
         c.action->startWithTarget(pSprite);
-        for (const Sample& s : c.samples) {
+        for (const Sample& s : c.samples)
+        {
             SCOPED_TRACE(s.t);
             c.action->update(s.t);
             EXPECT_EQ(c.tint ? pSprite->getColor().r : pSprite->getOpacity(), s.value);
@@ -57,9 +61,10 @@ TEST_F(ActionTest, TintChangesEveryChannel)
 TEST_F(ActionTest, FadeAndTintLeaveNodesWithoutColourAlone)
 {
     CCNode* pNode = makeNode();
-    for (ZEMActionInterval* pAction : std::vector<ZEMActionInterval*>{
-             ZEMFadeIn::create(1), ZEMFadeOut::create(1), ZEMFadeTo::create(1, 3), ZEMTintTo::create(1, 1, 2, 3),
-             ZEMTintBy::create(1, 1, 2, 3)}) {
+    for (ZEMActionInterval* pAction :
+         std::vector<ZEMActionInterval*>{ZEMFadeIn::create(1), ZEMFadeOut::create(1), ZEMFadeTo::create(1, 3),
+                                         ZEMTintTo::create(1, 1, 2, 3), ZEMTintBy::create(1, 1, 2, 3)})
+    {
         pNode->runAction(pAction);
     }
     tick(0);
@@ -87,7 +92,8 @@ TEST_F(ActionTest, OpacityAndColourReverses)
     // A copy fades exactly like its original when started on the same node.
     ZEMFadeTo* pFade = ZEMFadeTo::create(1, 50);
     ZEMActionInterval* pCopy = static_cast<ZEMActionInterval*>(pFade->copy());
-    for (ZEMActionInterval* pRun : {static_cast<ZEMActionInterval*>(pFade), pCopy}) {
+    for (ZEMActionInterval* pRun : {static_cast<ZEMActionInterval*>(pFade), pCopy})
+    {
         pSprite->setOpacity(250);
         pRun->startWithTarget(pSprite);
         pRun->update(0.5f);
@@ -99,7 +105,8 @@ TEST_F(ActionTest, OpacityAndColourReverses)
 
 TEST_F(ActionTest, ScaleSetsXThenYFromTheScaleAtStart)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         ZEMActionInterval* action;
         float startX, startY;
@@ -111,13 +118,15 @@ TEST_F(ActionTest, ScaleSetsXThenYFromTheScaleAtStart)
         {"by two factors", ZEMScaleBy::create(1, 2, 3), 1, 0.5f, 2, 1.5f},
         {"by one factor", ZEMScaleBy::create(1, 2), 0.5f, 3, 1, 6},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.name);
         CCNode* pNode = makeNode();
         pNode->setScaleX(c.startX);
         pNode->setScaleY(c.startY);
         pNode->runAction(c.action);
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 4; ++i)
+        {
             tick(0.5f);
         }
         EXPECT_FLOAT_EQ(pNode->getScaleX(), c.endX);
@@ -138,7 +147,8 @@ TEST_F(ActionTest, ScaleSetsXThenYFromTheScaleAtStart)
     ZEMScaleBy* pTwice = ZEMScaleBy::create(1, 2);
     ZEMActionInterval* pCopy = static_cast<ZEMActionInterval*>(pTwice->copy());
     pNode->setScale(1);
-    for (ZEMActionInterval* pRun : {static_cast<ZEMActionInterval*>(pTwice), pCopy}) {
+    for (ZEMActionInterval* pRun : {static_cast<ZEMActionInterval*>(pTwice), pCopy})
+    {
         pRun->startWithTarget(pNode);
         pRun->update(1);
     }
@@ -149,19 +159,22 @@ TEST_F(ActionTest, ScaleSetsXThenYFromTheScaleAtStart)
 
 TEST_F(ActionTest, BlinkHidesFirstHalfOfEachSliceAndRestoresAtStop)
 {
-    struct Sample {
+    struct Sample
+    {
         float t;
         bool visible;
     };
-    const Sample samples[] = {{0, false},    {0.25f, false}, {0.3f, true},  {0.49f, true},
+    const Sample samples[] = {{0, false},    {0.25f, false}, {0.3f, true}, {0.49f, true},
                               {0.5f, false}, {0.75f, false}, {0.8f, true}};
-    for (bool visibleAtStart : {true, false}) {
+    for (bool visibleAtStart : {true, false})
+    {
         SCOPED_TRACE(visibleAtStart);
         CCNode* pNode = makeNode();
         pNode->setVisible(visibleAtStart);
         ZEMBlink* pBlink = ZEMBlink::create(1, 2);
         pBlink->startWithTarget(pNode);
-        for (const Sample& s : samples) {
+        for (const Sample& s : samples)
+        {
             pBlink->update(s.t);
             EXPECT_EQ(pNode->isVisible(), s.visible) << "t " << s.t;
         }
@@ -172,9 +185,10 @@ TEST_F(ActionTest, BlinkHidesFirstHalfOfEachSliceAndRestoresAtStop)
     // Through the manager: the last tick changes nothing, the stop restores.
     CCNode* pNode = makeNode();
     pNode->setVisible(true);
-    pNode->runAction(ZEMBlink::create(1, 0));  // no blinks: hidden all along
+    pNode->runAction(ZEMBlink::create(1, 0)); // no blinks: hidden all along
     const float dts[] = {0, 0.5f, 0.25f};
-    for (float dt : dts) {
+    for (float dt : dts)
+    {
         tick(dt);
         EXPECT_FALSE(pNode->isVisible());
     }

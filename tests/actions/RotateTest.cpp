@@ -2,12 +2,13 @@
 
 TEST_F(ActionTest, RotateAndSkewTakeTheirWayFromTheStartAngles)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         ZEMActionInterval* action;
-        float startX, startY;  // rotation or skew at start
-        float midX, midY;      // at t = 0.5
-        float endX, endY;      // at t = 1
+        float startX, startY; // rotation or skew at start
+        float midX, midY;     // at t = 0.5
+        float endX, endY;     // at t = 1
         bool skew;
     };
     const Case cases[] = {
@@ -23,20 +24,25 @@ TEST_F(ActionTest, RotateAndSkewTakeTheirWayFromTheStartAngles)
         {"skew to from 200", ZEMSkewTo::create(1, 10, 10), 200, 200, 15, 285, 10, 370, true},
         {"skew by", ZEMSkewBy::create(1, 30, -15), 10, 10, 25, 2.5f, 40, -5, true},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.name);
         CCNode* pNode = makeNode();
-        if (c.skew) {
+        if (c.skew)
+        {
             pNode->setSkewX(c.startX);
             pNode->setSkewY(c.startY);
-        } else {
+        }
+        else
+        {
             pNode->setRotationX(c.startX);
             pNode->setRotationY(c.startY);
         }
         c.action->startWithTarget(pNode);
         const float expected[2][2] = {{c.midX, c.midY}, {c.endX, c.endY}};
         const float ts[] = {0.5f, 1.0f};
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < 2; ++i)
+        {
             c.action->update(ts[i]);
             const float x = c.skew ? pNode->getSkewX() : pNode->getRotationX();
             const float y = c.skew ? pNode->getSkewY() : pNode->getRotationY();
@@ -53,7 +59,8 @@ TEST_F(ActionTest, RotateAndSkewReversesAndCopies)
     EXPECT_EQ(ZEMSkewTo::create(1, 10, 10)->reverse(), nullptr);
 
     CCNode* pNode = makeNode();
-    struct Case {
+    struct Case
+    {
         ZEMActionInterval* action;
         float endRotationX, endRotationY, endSkewX, endSkewY;
     };
@@ -61,7 +68,8 @@ TEST_F(ActionTest, RotateAndSkewReversesAndCopies)
         {ZEMRotateBy::create(1, 30, 60)->reverse(), -30, -60, 0, 0},
         {ZEMSkewBy::create(1, 30, -15)->reverse(), 0, 0, -30, 15},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         pNode->setRotation(0);
         pNode->setSkewX(0);
         pNode->setSkewY(0);

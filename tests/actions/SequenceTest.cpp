@@ -3,13 +3,15 @@
 #include "ActionTestKit.h"
 #include "engine/CCArray.h"
 
-namespace {
+namespace
+{
 
 // Drives a container through update() alone, as another container would.
 void drive(ZEMActionInterval* pAction, CCNode* pNode, const std::vector<float>& ts)
 {
     pAction->startWithTarget(pNode);
-    for (float t : ts) {
+    for (float t : ts)
+    {
         pAction->update(t);
     }
 }
@@ -18,32 +20,57 @@ void drive(ZEMActionInterval* pAction, CCNode* pNode, const std::vector<float>& 
 
 TEST_F(ActionTest, SequenceHandsEachHalfItsOwnTime)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
-        float da, db;  // durations; a negative one means an instant probe
+        float da, db; // durations; a negative one means an instant probe
         std::vector<float> ts;
         ProbeLog expected;
     };
     const Case cases[] = {
-        {"1 s then 3 s at t = 0.5", 1, 3, {0.5f},
+        {"1 s then 3 s at t = 0.5",
+         1,
+         3,
+         {0.5f},
          {{"a", 'S', 0}, {"a", 'U', 1}, {"a", 'X', 0}, {"b", 'S', 0}, {"b", 'U', 1.0f / 3}}},
-        {"interval then instant", 1, -1, {0.5f, 1, 1},
+        {"interval then instant",
+         1,
+         -1,
+         {0.5f, 1, 1},
          {{"a", 'S', 0}, {"a", 'U', 0.5f}, {"a", 'U', 1}, {"a", 'X', 0}, {"b", 'S', 0}, {"b", 'U', 1}}},
-        {"instant then interval", -1, 1, {0},
+        {"instant then interval",
+         -1,
+         1,
+         {0},
          {{"a", 'S', 0}, {"a", 'U', 1}, {"a", 'X', 0}, {"b", 'S', 0}, {"b", 'U', 0}}},
-        {"two instants", -1, -1, {0, 1},
-         {{"a", 'S', 0}, {"a", 'U', 1}, {"a", 'X', 0}, {"b", 'S', 0}, {"b", 'U', 0}}},
-        {"long frame jumps the split", 1, 1, {0.2f, 0.9f},
+        {"two instants", -1, -1, {0, 1}, {{"a", 'S', 0}, {"a", 'U', 1}, {"a", 'X', 0}, {"b", 'S', 0}, {"b", 'U', 0}}},
+        {"long frame jumps the split",
+         1,
+         1,
+         {0.2f, 0.9f},
          {{"a", 'S', 0}, {"a", 'U', 0.4f}, {"a", 'U', 1}, {"a", 'X', 0}, {"b", 'S', 0}, {"b", 'U', 0.8f}}},
-        {"time goes back across the split", 1, 1, {0.75f, 0.25f},
-         {{"a", 'S', 0}, {"a", 'U', 1}, {"a", 'X', 0}, {"b", 'S', 0}, {"b", 'U', 0.5f},
-          {"b", 'U', 0}, {"b", 'X', 0}, {"a", 'S', 0}, {"a", 'U', 0.5f}}},
+        {"time goes back across the split",
+         1,
+         1,
+         {0.75f, 0.25f},
+         {{"a", 'S', 0},
+          {"a", 'U', 1},
+          {"a", 'X', 0},
+          {"b", 'S', 0},
+          {"b", 'U', 0.5f},
+          {"b", 'U', 0},
+          {"b", 'X', 0},
+          {"a", 'S', 0},
+          {"a", 'U', 0.5f}}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.name);
         ProbeLog log;
-        auto make = [&log](float d, const char* who) -> CCFiniteTimeAction* {
-            if (d < 0) {
+        auto make = [&log](float d, const char* who) -> CCFiniteTimeAction*
+        {
+            if (d < 0)
+            {
                 return ProbeInstant::create(who, &log);
             }
             return ProbeInterval::create(d, who, &log);
@@ -152,8 +179,12 @@ TEST_F(ActionTest, SpawnLengthensTheShorterActionWithADelay)
     drive(pSpawn, pNode, {0.2f, 0.4f, 1.0f});
     pSpawn->stop();
     ExpectLog(log, {{"a", 'S', 0},
-                    {"a", 'U', 0.2f}, {"b", 'S', 0}, {"b", 'U', 0.5f},
-                    {"a", 'U', 0.4f}, {"b", 'U', 1}, {"b", 'X', 0},
+                    {"a", 'U', 0.2f},
+                    {"b", 'S', 0},
+                    {"b", 'U', 0.5f},
+                    {"a", 'U', 0.4f},
+                    {"b", 'U', 1},
+                    {"b", 'X', 0},
                     {"a", 'U', 1},
                     {"a", 'X', 0}});
 
@@ -185,10 +216,14 @@ TEST_F(ActionTest, SpawnOfTwoInstantsActsTwice)
     tick(0.1f);
     tick(0.1f);
     EXPECT_EQ(running(pNode), 0u);
-    ExpectLog(log, {{"a", 'S', 0}, {"b", 'S', 0},
-                    {"a", 'U', 0}, {"b", 'U', 0},
-                    {"a", 'U', 1}, {"b", 'U', 1},
-                    {"a", 'X', 0}, {"b", 'X', 0}});
+    ExpectLog(log, {{"a", 'S', 0},
+                    {"b", 'S', 0},
+                    {"a", 'U', 0},
+                    {"b", 'U', 0},
+                    {"a", 'U', 1},
+                    {"b", 'U', 1},
+                    {"a", 'X', 0},
+                    {"b", 'X', 0}});
     endFrame();
 }
 
@@ -204,12 +239,13 @@ TEST_F(ActionTest, ContainersReleaseWhatTheyHoldOnce)
             ZEMReverseTime::create(ProbeInterval::create(0.5f, "c", &log)), nullptr));
         ProbeInterval* pHeld = ProbeInterval::create(1, "d", &log);
         ZEMSequence* pPair = ZEMSequence::create(pHeld, ProbeInstant::create("e", &log), nullptr);
-        EXPECT_EQ(pHeld->retainCount(), 2u);  // the pool's pending release and the sequence's
+        EXPECT_EQ(pHeld->retainCount(), 2u); // the pool's pending release and the sequence's
         pPair->retain();
         CCObject* pCopy = pTree->copy();
 
         pNode->runAction(pTree);
-        for (int i = 0; i < 12; ++i) {
+        for (int i = 0; i < 12; ++i)
+        {
             tick(0.3f);
         }
         endFrame();
@@ -234,6 +270,6 @@ TEST_F(ActionTest, NullHalvesAreRefused)
     pWithHole->addObject(a);
     pWithHole->addObject(nullptr);
     EXPECT_EQ(ZEMSequence::create(pWithHole), nullptr);
-    EXPECT_EQ(a->retainCount(), 2u);  // the array's and the pool's, nothing leaked
+    EXPECT_EQ(a->retainCount(), 2u); // the array's and the pool's, nothing leaked
     endFrame();
 }

@@ -22,11 +22,14 @@
 
 using namespace kerneltest;
 
-namespace {
+namespace
+{
 
-class ChannelTest : public ::testing::Test {
+class ChannelTest : public ::testing::Test
+{
 public:
-    void SetUp() override {
+    void SetUp() override
+    {
         // A socket folder of this test process alone.
         std::snprintf(m_Runtime, sizeof(m_Runtime), "/tmp/channel-test-XXXXXX");
         ASSERT_NE(mkdtemp(m_Runtime), nullptr);
@@ -35,36 +38,46 @@ public:
         std::string error;
         ASSERT_TRUE(plaza.Open(m_BlockName, 0x00C0FFEE, &error)) << error;
     }
-    void TearDown() override {
-        if (kernel != nullptr) kernel->Release();
+    void TearDown() override
+    {
+        if (kernel != nullptr)
+            kernel->Release();
         plaza.Close();
         RemoveTree(m_Runtime);
         unsetenv("XDG_RUNTIME_DIR");
     }
 
     // Starts a kernel on the block; with `service`, over that one.
-    void StartKernel(IChannelService* service = nullptr) {
+    void StartKernel(IChannelService* service = nullptr)
+    {
         kernel = new CClientKernel();
-        if (service != nullptr) kernel->AttachChannelService(service);
+        if (service != nullptr)
+            kernel->AttachChannelService(service);
         ASSERT_TRUE(kernel->InitClientKernel(("game /RoomToken:" + m_BlockName).c_str(), &sink));
         ASSERT_TRUE(plaza.Accept(2000));
     }
 
     // Pumps the main loop's registry until the sink has seen `count` calls.
-    bool PumpUntil(std::size_t count, int timeoutMs = 3000) {
+    bool PumpUntil(std::size_t count, int timeoutMs = 3000)
+    {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (sink.calls.size() < count) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
+        while (sink.calls.size() < count)
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
             win::PumpWaitables(10);
         }
         return true;
     }
-    void PumpFor(int ms) {
+    void PumpFor(int ms)
+    {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < deadline) win::PumpWaitables(5);
+        while (std::chrono::steady_clock::now() < deadline)
+            win::PumpWaitables(5);
     }
 
-    plaza::Message ReceiveAtPlaza() {
+    plaza::Message ReceiveAtPlaza()
+    {
         plaza::Message m;
         EXPECT_EQ(plaza.Receive(&m, 2000), plaza::PlazaLink::Recv::kMessage);
         return m;
@@ -77,9 +90,10 @@ public:
     CClientKernel* kernel = nullptr;
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(ChannelTest, MessagesTravelBothWaysUnchangedAndInOrder) {
+TEST_F(ChannelTest, MessagesTravelBothWaysUnchangedAndInOrder)
+{
     StartKernel();
     EXPECT_EQ(plaza.WindowHandle(), 0x1234u);
     Bytes config = Config(1001, 3, 1, 4);
@@ -87,14 +101,16 @@ TEST_F(ChannelTest, MessagesTravelBothWaysUnchangedAndInOrder) {
     Bytes enter = EnterHead(1001, 3, 1, US_SIT);
     ASSERT_TRUE(plaza.Send(3, 1, enter.data().data(), enter.size()));
     sink.onSocket = [](const tagSocketCommand&, const void*, WORD) { return true; };
-    for (unsigned i = 0; i < 20; ++i) {
+    for (unsigned i = 0; i < 20; ++i)
+    {
         Bytes relay = Relay(100, static_cast<WORD>(i), Bytes().u32(i));
         ASSERT_TRUE(plaza.Send(1, 2, relay.data().data(), relay.size()));
     }
     ASSERT_TRUE(PumpUntil(4 + 40));
     EXPECT_EQ(sink.calls[1], "GetServerInfoFinish");
     EXPECT_EQ(sink.calls[3], "UserEnter 1001 chair=1 lookon=0 status=2");
-    for (unsigned i = 0; i < 20; ++i) EXPECT_EQ(sink.calls[5 + 2 * i], "Socket 100/" + std::to_string(i) + " size=4");
+    for (unsigned i = 0; i < 20; ++i)
+        EXPECT_EQ(sink.calls[5 + 2 * i], "Socket 100/" + std::to_string(i) + " size=4");
 
     BYTE payload[3] = {7, 8, 9};
     ASSERT_TRUE(kernel->SendSocketData(100, 5, payload, 3));
@@ -110,16 +126,19 @@ TEST_F(ChannelTest, MessagesTravelBothWaysUnchangedAndInOrder) {
     EXPECT_TRUE(m.data.empty());
 }
 
-TEST_F(ChannelTest, DeliveryIsNeverReentrant) {
+TEST_F(ChannelTest, DeliveryIsNeverReentrant)
+{
     StartKernel();
     int depth = 0, deepest = 0, served = 0;
-    sink.onSocket = [&](const tagSocketCommand&, const void*, WORD) {
+    sink.onSocket = [&](const tagSocketCommand&, const void*, WORD)
+    {
         deepest = std::max(deepest, ++depth);
-        served += win::PumpWaitables(0);  // a modal loop inside a hook serves nothing
+        served += win::PumpWaitables(0); // a modal loop inside a hook serves nothing
         --depth;
         return true;
     };
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 5; ++i)
+    {
         Bytes relay = Relay(100, 1);
         ASSERT_TRUE(plaza.Send(1, 2, relay.data().data(), relay.size()));
     }
@@ -128,7 +147,8 @@ TEST_F(ChannelTest, DeliveryIsNeverReentrant) {
     EXPECT_EQ(served, 0);
 }
 
-TEST_F(ChannelTest, MalformedDatagramsAreDroppedAndCounted) {
+TEST_F(ChannelTest, MalformedDatagramsAreDroppedAndCounted)
+{
     CChannelServiceHelper service;
     ASSERT_TRUE(service.CreateInstance()) << service.GetErrorDescribe();
     StartKernel(service.GetInterface());
@@ -142,18 +162,19 @@ TEST_F(ChannelTest, MalformedDatagramsAreDroppedAndCounted) {
     ASSERT_TRUE(plaza.SendRaw(nullptr, 0));
     ASSERT_TRUE(plaza.SendRaw(largest.data(), largest.size()));
     ASSERT_TRUE(PumpUntil(2));
-    EXPECT_EQ(sink.calls, (std::vector<std::string> {"Channel 5/4 size=65535", "VUNO 4 size=65535"}));
+    EXPECT_EQ(sink.calls, (std::vector<std::string>{"Channel 5/4 size=65535", "VUNO 4 size=65535"}));
     EXPECT_EQ(service->GetDroppedCount(), 4u);
     EXPECT_EQ(service->GetDeliveredCount(), 1u);
     EXPECT_TRUE(service->IsChannelConnected());
-    kernel->Release();  // before the service it runs over
+    kernel->Release(); // before the service it runs over
     kernel = nullptr;
 }
 
-TEST_F(ChannelTest, PlazaDatagramsOfEverySizeLeaveTheLinkWhole) {
+TEST_F(ChannelTest, PlazaDatagramsOfEverySizeLeaveTheLinkWhole)
+{
     int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
     ASSERT_GE(fd, 0);
-    sockaddr_un addr {};
+    sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     std::memcpy(addr.sun_path, plaza.SocketPath().c_str(), plaza.SocketPath().size() + 1);
     ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
@@ -162,10 +183,12 @@ TEST_F(ChannelTest, PlazaDatagramsOfEverySizeLeaveTheLinkWhole) {
     // the largest goes first so that stale bytes would show in the shorter ones.
     const std::size_t onePiece = 4096 - channel::kHeadSize;
     std::vector<BYTE> got(channel::kMaxDatagram + 1);
-    for (std::size_t size : {channel::kMaxData, onePiece + 1, onePiece, std::size_t {1}, std::size_t {0}}) {
+    for (std::size_t size : {channel::kMaxData, onePiece + 1, onePiece, std::size_t{1}, std::size_t{0}})
+    {
         SCOPED_TRACE(size);
         std::vector<BYTE> data(size);
-        for (std::size_t i = 0; i < size; ++i) data[i] = static_cast<BYTE>(i * 7 + size);
+        for (std::size_t i = 0; i < size; ++i)
+            data[i] = static_cast<BYTE>(i * 7 + size);
         const WORD sub = static_cast<WORD>(size);
         ASSERT_TRUE(plaza.Send(0x1234, sub, data.empty() ? nullptr : data.data(), size));
         const std::vector<BYTE> want = Bytes().u32(0).u16(0x1234).u16(sub).bytes(data).data();
@@ -175,38 +198,44 @@ TEST_F(ChannelTest, PlazaDatagramsOfEverySizeLeaveTheLinkWhole) {
     close(fd);
 }
 
-TEST_F(ChannelTest, CloseFlagsDecideTheFarewell) {
-    struct Case {
+TEST_F(ChannelTest, CloseFlagsDecideTheFarewell)
+{
+    struct Case
+    {
         const char* name;
         std::function<void(ChannelTest*)> close;
-        int farewell;  // -1: none, else the reason byte
+        int farewell; // -1: none, else the reason byte
     };
     const Case cases[] = {
         {"the kernel closes", [](ChannelTest* t) { t->kernel->CloseClientKernel(); }, channel::kFarewellLeave},
         {"a system message closes the room",
-         [](ChannelTest* t) {
+         [](ChannelTest* t)
+         {
              Bytes m = Relay(101, 300, Bytes().u16(0x20).u16(1).u8(0));
              t->plaza.Send(1, 2, m.data().data(), m.size());
              t->PumpUntil(3);
          },
          channel::kFarewellRoomClosed},
         {"the plaza orders the close",
-         [](ChannelTest* t) {
+         [](ChannelTest* t)
+         {
              t->plaza.Send(4, 2, nullptr, 0);
              t->PumpUntil(2);
          },
          -1},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.name);
         sink.calls.clear();
         StartKernel();
         c.close(this);
         plaza::Message m;
-        if (c.farewell >= 0) {
+        if (c.farewell >= 0)
+        {
             ASSERT_EQ(plaza.Receive(&m, 2000), plaza::PlazaLink::Recv::kMessage);
             EXPECT_EQ(m.own, channel::kOwnFarewell);
-            EXPECT_EQ(m.data, std::vector<BYTE> {static_cast<BYTE>(c.farewell)});
+            EXPECT_EQ(m.data, std::vector<BYTE>{static_cast<BYTE>(c.farewell)});
         }
         EXPECT_EQ(plaza.Receive(&m, 2000), plaza::PlazaLink::Recv::kClosed);
         EXPECT_FALSE(kernel->SendSocketData(100, 301));
@@ -215,7 +244,8 @@ TEST_F(ChannelTest, CloseFlagsDecideTheFarewell) {
     }
 }
 
-TEST_F(ChannelTest, PlazaThatHangsUpLeavesTheClientRunningWithoutALink) {
+TEST_F(ChannelTest, PlazaThatHangsUpLeavesTheClientRunningWithoutALink)
+{
     StartKernel();
     plaza.DropClient();
     PumpFor(100);
@@ -223,23 +253,26 @@ TEST_F(ChannelTest, PlazaThatHangsUpLeavesTheClientRunningWithoutALink) {
     EXPECT_TRUE(kernel->CloseClientKernel());
 }
 
-TEST_F(ChannelTest, KernelReleasedFromInsideOnEventSocketOutlivesTheDelivery) {
+TEST_F(ChannelTest, KernelReleasedFromInsideOnEventSocketOutlivesTheDelivery)
+{
     StartKernel();
     int sockets = 0;
-    sink.onSocket = [&](const tagSocketCommand&, const void*, WORD) {
+    sink.onSocket = [&](const tagSocketCommand&, const void*, WORD)
+    {
         ++sockets;
         kernel->SendSocketData(2, 3);
         kernel->CloseClientKernel();
-        kernel->Release();   // the exit flow: the kernel, its channel and module go
+        kernel->Release(); // the exit flow: the kernel, its channel and module go
         kernel = nullptr;
-        return false;        // and the kernel still finishes its own handling
+        return false; // and the kernel still finishes its own handling
     };
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
+    {
         Bytes relay = Relay(100, 9);
         ASSERT_TRUE(plaza.Send(1, 2, relay.data().data(), relay.size()));
     }
     PumpFor(200);
-    EXPECT_EQ(sockets, 1);  // nothing is delivered after the close
+    EXPECT_EQ(sockets, 1); // nothing is delivered after the close
     plaza::Message m = ReceiveAtPlaza();
     EXPECT_EQ(m.data, Relay(2, 3).data());
     m = ReceiveAtPlaza();
@@ -247,7 +280,8 @@ TEST_F(ChannelTest, KernelReleasedFromInsideOnEventSocketOutlivesTheDelivery) {
     EXPECT_EQ(plaza.Receive(&m, 2000), plaza::PlazaLink::Recv::kClosed);
 }
 
-TEST_F(ChannelTest, ConnectRefusesMissingPlazasAndForeignFolders) {
+TEST_F(ChannelTest, ConnectRefusesMissingPlazasAndForeignFolders)
+{
     CChannelServiceHelper service;
     ASSERT_TRUE(service.CreateInstance());
     EXPECT_FALSE(service->ConnectChannel(nullptr, false));
@@ -265,23 +299,29 @@ TEST_F(ChannelTest, ConnectRefusesMissingPlazasAndForeignFolders) {
     EXPECT_FALSE(service->SendData(1, 1, nullptr, 5));
 }
 
-TEST_F(ChannelTest, PlazaOfAnotherUserIsRefused) {
-    if (geteuid() != 0) GTEST_SKIP() << "playing another user needs root";
+TEST_F(ChannelTest, PlazaOfAnotherUserIsRefused)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "playing another user needs root";
     const std::string path = channel::SocketPath(0x0BADBEEF);
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0) {
+    if (child == 0)
+    {
         // Bound in our folder, but listening as another user: that is the
         // peer the client sees.
         int fd = socket(AF_UNIX, SOCK_SEQPACKET, 0);
-        sockaddr_un addr {};
+        sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
         std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-        if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) _exit(1);
-        if (setgid(65534) != 0 || setuid(65534) != 0 || listen(fd, 1) != 0) _exit(1);
-        if (write(ready[1], "x", 1) != 1) _exit(1);
+        if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0)
+            _exit(1);
+        if (setgid(65534) != 0 || setuid(65534) != 0 || listen(fd, 1) != 0)
+            _exit(1);
+        if (write(ready[1], "x", 1) != 1)
+            _exit(1);
         sleep(10);
         _exit(0);
     }

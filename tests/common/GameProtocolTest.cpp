@@ -6,9 +6,11 @@
 #include "../support/WireBytes.h"
 #include "common/ProtocolIO.h"
 
-namespace {
+namespace
+{
 
-WireBytes ChatBytes(const std::string& text) {
+WireBytes ChatBytes(const std::string& text)
+{
     WireBytes b(16, 0xEE);
     b.u16(0, static_cast<std::uint16_t>(text.size())).u32(4, 0x00FF0000).u32(8, 1001).u32(12, 0);
     WireBytes t(text.size());
@@ -16,7 +18,8 @@ WireBytes ChatBytes(const std::string& text) {
     return b.append(t.vec());
 }
 
-TEST(ChatMessage, ReceivedSizeMustBeHeadPlusLength) {
+TEST(ChatMessage, ReceivedSizeMustBeHeadPlusLength)
+{
     const WireBytes b = ChatBytes(std::string("你好\0", 5));
     proto::ChatMessageView v;
     ASSERT_TRUE(proto::ReadChatMessage(b.data(), b.size(), v));
@@ -37,8 +40,10 @@ TEST(ChatMessage, ReceivedSizeMustBeHeadPlusLength) {
     EXPECT_EQ(v.text, "abc");
 }
 
-TEST(ChatMessage, SentTextIsCutTo127BytesOnACharacterBoundary) {
-    struct Case {
+TEST(ChatMessage, SentTextIsCutTo127BytesOnACharacterBoundary)
+{
+    struct Case
+    {
         std::string text;
         std::size_t kept;
     } cases[] = {
@@ -46,12 +51,14 @@ TEST(ChatMessage, SentTextIsCutTo127BytesOnACharacterBoundary) {
         {"hello", 5},
         {std::string(127, 'a'), 127},
         {std::string(200, 'a'), 127},
-        {std::string(64 * 2, '\0'), 0},  // replaced below by 64 two-byte characters
+        {std::string(64 * 2, '\0'), 0}, // replaced below by 64 two-byte characters
     };
     std::string wide;
-    for (int i = 0; i < 64; ++i) wide += "测";
+    for (int i = 0; i < 64; ++i)
+        wide += "测";
     cases[4] = {wide, 126};
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         tagChatMessage m;
         const WORD size = proto::BuildChatMessage(0xFF0000, 7, 8, c.text.c_str(), m);
         EXPECT_EQ(size, 16 + c.kept + 1) << c.text.size();
@@ -71,7 +78,8 @@ TEST(ChatMessage, SentTextIsCutTo127BytesOnACharacterBoundary) {
     EXPECT_EQ(BytesOf(m, 18), expected.vec());
 }
 
-TEST(SystemMessage, ExactSizeIsTakenAndTextEndsAtItsLastByte) {
+TEST(SystemMessage, ExactSizeIsTakenAndTextEndsAtItsLastByte)
+{
     WireBytes b(4, 0);
     b.u16(0, SMT_CLOSE_ROOM | SMT_SHOW_LIST).u16(2, 3).append({'a', 'b', 'c'});
     WORD type = 0;
@@ -95,7 +103,8 @@ TEST(SystemMessage, ExactSizeIsTakenAndTextEndsAtItsLastByte) {
     EXPECT_EQ(built, (std::vector<BYTE>{2, 0, 3, 0, 'o', 'k', 0}));
 }
 
-TEST(FrameRecords, LayoutsMatchTheirBytes) {
+TEST(FrameRecords, LayoutsMatchTheirBytes)
+{
     tagLookonControl control{};
     control.dwUserID = 0x01020304;
     control.cbAllowLookon = 1;
@@ -109,4 +118,4 @@ TEST(FrameRecords, LayoutsMatchTheirBytes) {
     EXPECT_EQ(BytesOf(option), (std::vector<BYTE>{1}));
 }
 
-}  // namespace
+} // namespace

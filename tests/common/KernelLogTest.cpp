@@ -11,18 +11,22 @@
 
 #include "common/KernelLog.h"
 
-namespace {
+namespace
+{
 
-class KernelLogTest : public ::testing::Test {
+class KernelLogTest : public ::testing::Test
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         char pattern[] = "/tmp/tavrel-log-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
         file_ = dir_ + "/errRpt/CClientKernelLog.txt";
     }
     void TearDown() override { RemoveTree(dir_); }
-    std::string Read() const {
+    std::string Read() const
+    {
         std::ifstream in(file_, std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();
@@ -31,7 +35,8 @@ protected:
     std::string dir_, file_;
 };
 
-TEST_F(KernelLogTest, AppendsStampedLinesWithoutTruncating) {
+TEST_F(KernelLogTest, AppendsStampedLinesWithoutTruncating)
+{
     ASSERT_EQ(mkdir((dir_ + "/errRpt").c_str(), 0755), 0);
     std::ofstream(file_) << "old\n";
     WriteKernelLog(file_.c_str(), FormatSeatConflictText(5, 6, 1, 2, 0xFFFF, 0xFFFF));
@@ -44,15 +49,18 @@ TEST_F(KernelLogTest, AppendsStampedLinesWithoutTruncating) {
     EXPECT_TRUE(std::regex_match(Read(), expected)) << Read();
 }
 
-TEST_F(KernelLogTest, NothingIsWrittenWhenTheFileCannotBeOpened) {
-    WriteKernelLog(file_.c_str(), "lost");  // no errRpt folder
+TEST_F(KernelLogTest, NothingIsWrittenWhenTheFileCannotBeOpened)
+{
+    WriteKernelLog(file_.c_str(), "lost"); // no errRpt folder
     EXPECT_NE(access((dir_ + "/errRpt").c_str(), F_OK), 0);
     ASSERT_EQ(mkdir((dir_ + "/errRpt").c_str(), 0755), 0);
-    ASSERT_EQ(mkdir(file_.c_str(), 0755), 0);  // a folder where the file should be
+    ASSERT_EQ(mkdir(file_.c_str(), 0755), 0); // a folder where the file should be
     WriteKernelLog(file_.c_str(), "lost");
-    struct stat info {};
+    struct stat info
+    {
+    };
     ASSERT_EQ(stat(file_.c_str(), &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
 }
 
-}  // namespace
+} // namespace

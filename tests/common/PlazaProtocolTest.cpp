@@ -6,9 +6,11 @@
 #include "../support/WireBytes.h"
 #include "common/ProtocolIO.h"
 
-namespace {
+namespace
+{
 
-TEST(ChannelDatagram, HeadIsFourZeroBytesThenMainAndSub) {
+TEST(ChannelDatagram, HeadIsFourZeroBytesThenMainAndSub)
+{
     std::vector<BYTE> out;
     ASSERT_TRUE(proto::BuildChannelDatagram(3, 1, "xy", 2, out));
     const std::vector<BYTE> expected = {0, 0, 0, 0, 3, 0, 1, 0, 'x', 'y'};
@@ -31,7 +33,8 @@ TEST(ChannelDatagram, HeadIsFourZeroBytesThenMainAndSub) {
     EXPECT_TRUE(proto::BuildChannelDatagram(1, 1, big.data(), CHANNEL_MAX_DATA, out));
 }
 
-TEST(SocketPacket, CommandThenBoundedData) {
+TEST(SocketPacket, CommandThenBoundedData)
+{
     std::vector<BYTE> data(SOCKET_PACKET_MAX_DATA + 1, 7);
     std::vector<BYTE> out;
     ASSERT_TRUE(proto::BuildSocketPacket(101, 200, data.data(), SOCKET_PACKET_MAX_DATA, out));
@@ -39,7 +42,7 @@ TEST(SocketPacket, CommandThenBoundedData) {
     EXPECT_EQ(std::vector<BYTE>(out.begin(), out.begin() + 4), (std::vector<BYTE>{101, 0, 200, 0}));
     EXPECT_FALSE(proto::BuildSocketPacket(101, 200, data.data(), SOCKET_PACKET_MAX_DATA + 1, out));
 
-    const BYTE command[] = {0x2D, 0x01, 0x64, 0x00};  // main 301, sub 100
+    const BYTE command[] = {0x2D, 0x01, 0x64, 0x00}; // main 301, sub 100
     proto::SocketPacket p;
     ASSERT_TRUE(proto::ParseSocketPacket(command, 4, p));
     EXPECT_EQ(p.command.wMainCmdID, 301);
@@ -50,20 +53,39 @@ TEST(SocketPacket, CommandThenBoundedData) {
 }
 
 // Every field at its own offset, distinct values, "not read" bytes filled with 0xEE.
-WireBytes ServerConfigBytes(std::size_t size) {
+WireBytes ServerConfigBytes(std::size_t size)
+{
     WireBytes b(size, 0);
-    b.u32(0, 0x01020304).u16(4, 0x0506).u16(6, 0x0708).u16(8, 3001).u16(10, 0x1111).u16(12, 0x1212)
-        .u16(14, 6).u8(16, 0x16).bytes(17, "\xEE\xEE\xEE").u32(20, 0x20202020);
+    b.u32(0, 0x01020304)
+        .u16(4, 0x0506)
+        .u16(6, 0x0708)
+        .u16(8, 3001)
+        .u16(10, 0x1111)
+        .u16(12, 0x1212)
+        .u16(14, 6)
+        .u8(16, 0x16)
+        .bytes(17, "\xEE\xEE\xEE")
+        .u32(20, 0x20202020);
     b.bytes(24, std::string(32, 'A')).bytes(56, "second");
-    b.u32(88, 86).u32(92, 0x92929292).u32(96, 0x96969696).u16(100, 0x1000).bytes(102, "\xEE\xEE")
-        .u32(104, 0x10410410).u32(108, 0x10810810).u16(112, 0x1120).bytes(114, "\xEE\xEE").u32(116, 0x11611611)
-        .u16(120, 0x1200).u16(122, 0x1220);
+    b.u32(88, 86)
+        .u32(92, 0x92929292)
+        .u32(96, 0x96969696)
+        .u16(100, 0x1000)
+        .bytes(102, "\xEE\xEE")
+        .u32(104, 0x10410410)
+        .u32(108, 0x10810810)
+        .u16(112, 0x1120)
+        .bytes(114, "\xEE\xEE")
+        .u32(116, 0x11611611)
+        .u16(120, 0x1200)
+        .u16(122, 0x1220);
     b.bytes(124, "third").bytes(156, std::string(33, 'D')).bytes(189, "\xEE\xEE\xEE");
     return b;
 }
 
-TEST(ServerConfig, FieldsComeFromTheirOffsets) {
-    const WireBytes b = ServerConfigBytes(200);  // 8 bytes beyond the record are ignored
+TEST(ServerConfig, FieldsComeFromTheirOffsets)
+{
+    const WireBytes b = ServerConfigBytes(200); // 8 bytes beyond the record are ignored
     DWORD user = 0;
     WORD table = 0, chair = 0;
     tagServerAttribute a{};
@@ -77,7 +99,7 @@ TEST(ServerConfig, FieldsComeFromTheirOffsets) {
     EXPECT_EQ(a.wChairCount, 6);
     EXPECT_EQ(a.cbAttrValue4, 0x16);
     EXPECT_EQ(a.dwAttrValue3, 0x20202020u);
-    EXPECT_EQ(std::string(a.szAttrText1), std::string(31, 'A'));  // a full field keeps 31
+    EXPECT_EQ(std::string(a.szAttrText1), std::string(31, 'A')); // a full field keeps 31
     EXPECT_STREQ(a.szAttrText2, "second");
     EXPECT_EQ(a.dwRoomMode, 86u);
     EXPECT_EQ(a.dwAttrValue5, 0x92929292u);
@@ -90,13 +112,14 @@ TEST(ServerConfig, FieldsComeFromTheirOffsets) {
     EXPECT_EQ(a.wAttrValue12, 0x1200);
     EXPECT_EQ(a.wAttrValue13, 0x1220);
     EXPECT_STREQ(a.szAttrText3, "third");
-    EXPECT_EQ(std::string(a.szAttrText4), std::string(32, 'D'));  // the 33-byte field keeps 32
+    EXPECT_EQ(std::string(a.szAttrText4), std::string(32, 'D')); // the 33-byte field keeps 32
 
     EXPECT_FALSE(proto::ReadServerConfig(b.data(), 191, user, table, chair, a));
     EXPECT_TRUE(proto::ReadServerConfig(b.data(), 192, user, table, chair, a));
 }
 
-TEST(ServerConfig, WriterPutsFieldsAtTheSameOffsets) {
+TEST(ServerConfig, WriterPutsFieldsAtTheSameOffsets)
+{
     WireBytes expected = ServerConfigBytes(192);
     DWORD user;
     WORD table, chair;
@@ -105,27 +128,63 @@ TEST(ServerConfig, WriterPutsFieldsAtTheSameOffsets) {
     tagServerConfigMessage m;
     proto::WriteServerConfig(user, table, chair, a, m);
     // What the writer cannot know: unread bytes are zero, and cut texts end in a terminator.
-    expected.bytes(17, std::string(3, '\0')).bytes(102, std::string(2, '\0')).bytes(114, std::string(2, '\0'))
-        .bytes(189, std::string(3, '\0')).u8(24 + 31, 0).u8(156 + 32, 0);
+    expected.bytes(17, std::string(3, '\0'))
+        .bytes(102, std::string(2, '\0'))
+        .bytes(114, std::string(2, '\0'))
+        .bytes(189, std::string(3, '\0'))
+        .u8(24 + 31, 0)
+        .u8(156 + 32, 0);
     EXPECT_EQ(BytesOf(m), expected.vec());
 }
 
 // A user-enter head with every field distinct; unread bytes 0xEE.
-WireBytes UserEnterHead() {
+WireBytes UserEnterHead()
+{
     WireBytes b(92, 0);
-    b.u16(0, 0x0A0B).bytes(2, "\xEE\xEE").u32(4, 1001).u32(8, 0x08080808).u32(12, 0x12121212).u32(16, 0x16161616)
-        .u32(20, 0x20202020).u8(24, 0x24).u8(25, 0x25).u8(26, 0x26).u8(27, 0xEE).u16(28, 7).u16(30, 3).u8(32, US_PLAY)
-        .bytes(33, "\xEE\xEE\xEE").u32(36, 36).u32(40, 40).u32(44, 44).u32(48, 48).u32(52, 52).u32(56, 56)
-        .u32(60, 60).u32(64, 64).u32(68, 68).bytes(72, "\xEE\xEE\xEE\xEE").u16(76, 76).bytes(78, "\xEE\xEE")
-        .u32(80, 80).u32(84, 84).u32(88, 88);
+    b.u16(0, 0x0A0B)
+        .bytes(2, "\xEE\xEE")
+        .u32(4, 1001)
+        .u32(8, 0x08080808)
+        .u32(12, 0x12121212)
+        .u32(16, 0x16161616)
+        .u32(20, 0x20202020)
+        .u8(24, 0x24)
+        .u8(25, 0x25)
+        .u8(26, 0x26)
+        .u8(27, 0xEE)
+        .u16(28, 7)
+        .u16(30, 3)
+        .u8(32, US_PLAY)
+        .bytes(33, "\xEE\xEE\xEE")
+        .u32(36, 36)
+        .u32(40, 40)
+        .u32(44, 44)
+        .u32(48, 48)
+        .u32(52, 52)
+        .u32(56, 56)
+        .u32(60, 60)
+        .u32(64, 64)
+        .u32(68, 68)
+        .bytes(72, "\xEE\xEE\xEE\xEE")
+        .u16(76, 76)
+        .bytes(78, "\xEE\xEE")
+        .u32(80, 80)
+        .u32(84, 84)
+        .u32(88, 88);
     return b;
 }
 
-TEST(UserEnter, HeadFieldsAndDescriptorsFillTheRecord) {
+TEST(UserEnter, HeadFieldsAndDescriptorsFillTheRecord)
+{
     WireBytes b = UserEnterHead();
-    b.descriptor(DTP_USER_NAME, "张三").descriptor(DTP_USER_TEXT1, std::string("t1\0", 3))
-        .descriptor(DTP_USER_TEXT2, "t2").descriptor(DTP_USER_TEXT3, "t3").descriptor(999, "skipped")
-        .descriptor(DTP_CHAT_LIMIT, "\x02").descriptor(DTP_NULL, "").descriptor(DTP_USER_TEXT2, "after end");
+    b.descriptor(DTP_USER_NAME, "张三")
+        .descriptor(DTP_USER_TEXT1, std::string("t1\0", 3))
+        .descriptor(DTP_USER_TEXT2, "t2")
+        .descriptor(DTP_USER_TEXT3, "t3")
+        .descriptor(999, "skipped")
+        .descriptor(DTP_CHAT_LIMIT, "\x02")
+        .descriptor(DTP_NULL, "")
+        .descriptor(DTP_USER_TEXT2, "after end");
     tagUserData u;
     std::memset(&u, 0x5C, sizeof(u));
     ASSERT_TRUE(proto::ReadUserEnter(b.data(), b.size(), u));
@@ -141,9 +200,10 @@ TEST(UserEnter, HeadFieldsAndDescriptorsFillTheRecord) {
     EXPECT_EQ(u.wTableID, 7);
     EXPECT_EQ(u.wChairID, 3);
     EXPECT_EQ(u.cbUserStatus, US_PLAY);
-    const DWORD scores[] = {u.dwScore3, u.dwScore10, u.dwScore11, u.dwScore5, u.dwScore6,
-                            u.dwScore7, u.dwScore8, u.dwScore4, u.dwUserInfo8};
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(scores[i], DWORD(36 + 4 * i)) << i;
+    const DWORD scores[] = {u.dwScore3, u.dwScore10, u.dwScore11, u.dwScore5,   u.dwScore6,
+                            u.dwScore7, u.dwScore8,  u.dwScore4,  u.dwUserInfo8};
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(scores[i], DWORD(36 + 4 * i)) << i;
     EXPECT_EQ(u.wUserInfo7, 76);
     EXPECT_EQ(u.dwUserInfo9, 80u);
     EXPECT_EQ(u.dwScore12, 84u);
@@ -163,17 +223,20 @@ TEST(UserEnter, HeadFieldsAndDescriptorsFillTheRecord) {
     EXPECT_FALSE(proto::ReadUserEnter(b.data(), 91, u));
 }
 
-TEST(UserEnter, NameDescriptorBounds) {
-    struct Case {
+TEST(UserEnter, NameDescriptorBounds)
+{
+    struct Case
+    {
         std::string data;
         std::string name;
     } cases[] = {
-        {std::string(33, 'n'), ""},              // too large: skipped
-        {std::string(32, 'n'), std::string(31, 'n')},  // fits: the 32nd byte becomes the terminator
+        {std::string(33, 'n'), ""},                   // too large: skipped
+        {std::string(32, 'n'), std::string(31, 'n')}, // fits: the 32nd byte becomes the terminator
         {"", ""},
         {std::string("ab\0cd", 5), "ab"},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         WireBytes b = UserEnterHead();
         b.descriptor(DTP_USER_NAME, c.data);
         tagUserData u;
@@ -188,7 +251,8 @@ TEST(UserEnter, NameDescriptorBounds) {
     EXPECT_EQ(u.cbChatLimit, 0);
 }
 
-TEST(UserEnter, BuiltMessageReadsBackAndPutsTheHeadAtItsOffsets) {
+TEST(UserEnter, BuiltMessageReadsBackAndPutsTheHeadAtItsOffsets)
+{
     tagUserData user;
     std::memset(&user, 0, sizeof(user));
     user.dwUserID = 0xCAFE;
@@ -210,10 +274,12 @@ TEST(UserEnter, BuiltMessageReadsBackAndPutsTheHeadAtItsOffsets) {
     EXPECT_EQ(std::memcmp(&back, &user, sizeof(user)), 0);
 }
 
-TEST(UserScore, FieldsComeFromTheirOffsets) {
+TEST(UserScore, FieldsComeFromTheirOffsets)
+{
     WireBytes b(72, 0);
     const std::size_t offsets[] = {0, 8, 12, 16, 28, 32, 36, 40, 44, 56, 60, 64, 68};
-    for (std::size_t off : offsets) b.u32(off, 0x1000 + DWORD(off));
+    for (std::size_t off : offsets)
+        b.u32(off, 0x1000 + DWORD(off));
     b.u32(4, 77).bytes(20, std::string(8, '\xEE')).bytes(48, std::string(8, '\xEE'));
     tagUserScoreMessage m;
     ASSERT_GE(b.size(), sizeof(m));
@@ -221,14 +287,16 @@ TEST(UserScore, FieldsComeFromTheirOffsets) {
     EXPECT_EQ(m.dwUserID, 77u);
     tagUserData u{};
     proto::ApplyUserScore(m, u);
-    const struct {
+    const struct
+    {
         DWORD value;
         std::size_t off;
-    } fields[] = {{u.dwScore1, 0},  {u.dwScore2, 8},  {u.dwScore9, 12},  {u.dwScore3, 16},  {u.dwScore5, 28},
-                  {u.dwScore6, 32}, {u.dwScore7, 36}, {u.dwScore8, 40},  {u.dwScore4, 44},  {u.dwScore10, 56},
+    } fields[] = {{u.dwScore1, 0},   {u.dwScore2, 8},   {u.dwScore9, 12}, {u.dwScore3, 16}, {u.dwScore5, 28},
+                  {u.dwScore6, 32},  {u.dwScore7, 36},  {u.dwScore8, 40}, {u.dwScore4, 44}, {u.dwScore10, 56},
                   {u.dwScore11, 60}, {u.dwScore12, 64}, {u.dwScore13, 68}};
-    for (const auto& f : fields) EXPECT_EQ(f.value, 0x1000 + f.off) << f.off;
-    EXPECT_EQ(u.dwUserID, 0u);  // the ID picks the record; it is not copied
+    for (const auto& f : fields)
+        EXPECT_EQ(f.value, 0x1000 + f.off) << f.off;
+    EXPECT_EQ(u.dwUserID, 0u); // the ID picks the record; it is not copied
 
     u.dwUserID = 77;
     tagUserScoreMessage written;
@@ -237,7 +305,8 @@ TEST(UserScore, FieldsComeFromTheirOffsets) {
     EXPECT_EQ(BytesOf(written), b.vec());
 }
 
-TEST(SmallPlazaMessages, LayoutsMatchTheirBytes) {
+TEST(SmallPlazaMessages, LayoutsMatchTheirBytes)
+{
     WireBytes status(8, 0xEE);
     status.u32(0, 55).u8(6, US_LOOKON);
     tagUserStatusMessage s;
@@ -263,19 +332,23 @@ TEST(SmallPlazaMessages, LayoutsMatchTheirBytes) {
     EXPECT_EQ(BytesOf(block), blockBytes.vec());
 }
 
-TEST(Goods, WholePairsOnly) {
+TEST(Goods, WholePairsOnly)
+{
     WireBytes b(20, 0);
     b.u32(0, 1).u32(4, 100).u32(8, 2).u32(12, 200).u32(16, 3);
-    struct Case {
+    struct Case
+    {
         std::size_t size, pairs;
     } cases[] = {{20, 2}, {17, 2}, {16, 2}, {8, 1}, {7, 0}, {0, 0}};
-    for (const Case& c : cases) EXPECT_EQ(proto::ReadGoodsValues(b.data(), c.size).size(), c.pairs) << c.size;
+    for (const Case& c : cases)
+        EXPECT_EQ(proto::ReadGoodsValues(b.data(), c.size).size(), c.pairs) << c.size;
     const std::vector<tagGoodsValue> pairs = proto::ReadGoodsValues(b.data(), b.size());
     EXPECT_EQ(pairs[1].dwGoodsID, 2u);
     EXPECT_EQ(pairs[1].dwValue, 200u);
 }
 
-TEST(HeadImageResult, TextStopsAtItsTerminatorOrTheEnd) {
+TEST(HeadImageResult, TextStopsAtItsTerminatorOrTheEnd)
+{
     WireBytes b(8, 0);
     b.u32(0, 1).u32(4, 2).append({'a', 'b', 0, 'c'});
     DWORD v1 = 0, v2 = 0;
@@ -291,4 +364,4 @@ TEST(HeadImageResult, TextStopsAtItsTerminatorOrTheEnd) {
     EXPECT_FALSE(proto::ReadHeadImageResult(b.data(), 7, v1, v2, text));
 }
 
-}  // namespace
+} // namespace

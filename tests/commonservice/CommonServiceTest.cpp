@@ -6,7 +6,8 @@
 #include <fstream>
 #include <string>
 
-namespace {
+namespace
+{
 
 const std::string kXml = "<?xml version=\"1.0\" encoding=\"GBK\"?>\n<rows><row word=\"斗地主\"/></rows>\n";
 
@@ -19,7 +20,8 @@ void WriteBytes(const std::string& path, const std::string& bytes)
 
 TEST(CommonService, EncodedListDecodesBackToTheSameText)
 {
-    for (unsigned int nonce : {0u, 1u, 0x9E3779B9u, 0xFFFFFFFFu}) {
+    for (unsigned int nonce : {0u, 1u, 0x9E3779B9u, 0xFFFFFFFFu})
+    {
         std::string zem = CCommonService::EncodeList(kXml, nonce);
         EXPECT_EQ(zem.find("rows"), std::string::npos) << "text left in the clear, nonce " << nonce;
         std::string back;
@@ -34,7 +36,8 @@ TEST(CommonService, EncodedListDecodesBackToTheSameText)
 TEST(CommonService, DamagedFilesAreRefused)
 {
     const std::string good = CCommonService::EncodeList(kXml, 42);
-    struct Case {
+    struct Case
+    {
         const char* what;
         std::string bytes;
     };
@@ -57,7 +60,8 @@ TEST(CommonService, DamagedFilesAreRefused)
         {"length over the cap", huge},
         {"plain XML", kXml},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         std::string out = "stale";
         EXPECT_FALSE(CCommonService::DecodeList(c.bytes, out)) << c.what;
         EXPECT_EQ(out, "") << c.what;

@@ -93,10 +93,14 @@ TEST(CrashReport, FatalSignalSavesReportWithoutPasswordAndStillKills)
 
 TEST(CrashReport, UninstallRestoresPreviousHandlers)
 {
-    struct sigaction mine{}, seen{};
+    struct sigaction mine
+    {
+    }, seen{};
     mine.sa_handler = dummyHandler;
     sigemptyset(&mine.sa_mask);
-    struct sigaction saved{};
+    struct sigaction saved
+    {
+    };
     ASSERT_EQ(::sigaction(SIGFPE, &mine, &saved), 0);
 
     TempDir dir;
@@ -138,7 +142,8 @@ TEST(CrashReport, MailSettingsComeFromFileAndEnvironmentWins)
 {
     TempDir dir;
     fs::path conf = dir.path / "crash.conf";
-    std::ofstream(conf) << "# deployment\nmail_to = a@example.invalid\nsmtp_host=smtp.example.invalid\nsmtp_password = from-file\n";
+    std::ofstream(conf)
+        << "# deployment\nmail_to = a@example.invalid\nsmtp_host=smtp.example.invalid\nsmtp_password = from-file\n";
     ::setenv("TAVREL_CRASH_CONFIG", conf.c_str(), 1);
     ::unsetenv("TAVREL_CRASH_MAIL_TO");
     ::unsetenv("TAVREL_CRASH_SMTP_HOST");
@@ -166,7 +171,8 @@ TEST(CrashReport, ReportSaysWhoSentTheSignalOrWhereTheFaultWas)
         Origin origin;
         std::string expected;
     } cases[] = {
-        {SentByParent, "sent by: process " + std::to_string(::getpid()) + ", user " + std::to_string(::getuid()) + "\n"},
+        {SentByParent,
+         "sent by: process " + std::to_string(::getpid()) + ", user " + std::to_string(::getuid()) + "\n"},
         {RaisedByItself, " (this process), user "},
         {Fault, "address: 0x10\n"},
     };

@@ -1,22 +1,26 @@
 #include "EngineFixture.h"
 
-namespace {
-CCTexture2D* solidTexture(unsigned int w, unsigned int h) {
+namespace
+{
+CCTexture2D* solidTexture(unsigned int w, unsigned int h)
+{
     std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4, 255);
     CCTexture2D* t = new CCTexture2D();
     t->initWithData(rgba.data(), kCCTexture2DPixelFormat_RGBA8888, w, h, CCSize(float(w), float(h)));
     t->autorelease();
     return t;
 }
-}  // namespace
+} // namespace
 
 using EngineAnimationTest = EngineTest;
 
-TEST_F(EngineAnimationTest, SpriteFramesBecomeOneUnitRecordsWithOneLoopAndNoRestoreByDefault) {
+TEST_F(EngineAnimationTest, SpriteFramesBecomeOneUnitRecordsWithOneLoopAndNoRestoreByDefault)
+{
     CCTexture2D* t = solidTexture(40, 10);
     CCArray* frames = CCArray::create();
-    for (int i = 0; i < 4; ++i) frames->addObject(CCSpriteFrame::createWithTexture(t, CCRect(i * 10.0f, 0, 10, 10)));
-    frames->addObject(nullptr);  // walked past harmlessly
+    for (int i = 0; i < 4; ++i)
+        frames->addObject(CCSpriteFrame::createWithTexture(t, CCRect(i * 10.0f, 0, 10, 10)));
+    frames->addObject(nullptr); // walked past harmlessly
     CCAnimation* a = CCAnimation::createWithSpriteFrames(frames, 0.1f);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->getLoops(), 1u);
@@ -52,7 +56,8 @@ TEST_F(EngineAnimationTest, SpriteFramesBecomeOneUnitRecordsWithOneLoopAndNoRest
     EXPECT_FLOAT_EQ(fromFrames->getDuration(), 1.0f);
 }
 
-TEST_F(EngineAnimationTest, TouchesReportTheirDeltaAndPreviousLocation) {
+TEST_F(EngineAnimationTest, TouchesReportTheirDeltaAndPreviousLocation)
+{
     CCTouch t;
     t.setTouchInfo(0, 10, 20);
     EXPECT_EQ(t.getDelta(), CCPointZero);

@@ -11,8 +11,10 @@
 #include <thread>
 #include <vector>
 
-namespace {
-struct PipeApp : CCApplication {
+namespace
+{
+struct PipeApp : CCApplication
+{
     int fds[2] = {-1, -1};
     unsigned int framesAtWrite = 0;
     unsigned int framesWhenServed = 0;
@@ -20,29 +22,38 @@ struct PipeApp : CCApplication {
     double servedAfterMs = -1;
     bool launched = false;
 
-    struct Writer : CCLayer {
+    struct Writer : CCLayer
+    {
         PipeApp* app = nullptr;
-        void tick(float) {
-            if (app->framesAtWrite) return;
+        void tick(float)
+        {
+            if (app->framesAtWrite)
+                return;
             app->framesAtWrite = CCDirector::sharedDirector()->getTotalFrames() + 1;
             app->written = std::chrono::steady_clock::now();
             (void)!write(app->fds[1], "x", 1);
         }
     };
 
-    bool applicationDidFinishLaunching() override {
+    bool applicationDidFinishLaunching() override
+    {
         launched = true;
-        if (pipe(fds) != 0) return false;
+        if (pipe(fds) != 0)
+            return false;
         CCDirector* director = CCDirector::sharedDirector();
         director->setAnimationInterval(0.5);
-        win::RegisterWaitable(fds[0], [this](int fd) {
-            char c;
-            (void)!read(fd, &c, 1);
-            framesWhenServed = CCDirector::sharedDirector()->getTotalFrames();
-            servedAfterMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - written).count();
-            win::UnregisterWaitable(fd);
-            CCDirector::sharedDirector()->end();
-        });
+        win::RegisterWaitable(
+            fds[0],
+            [this](int fd)
+            {
+                char c;
+                (void)!read(fd, &c, 1);
+                framesWhenServed = CCDirector::sharedDirector()->getTotalFrames();
+                servedAfterMs =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - written).count();
+                win::UnregisterWaitable(fd);
+                CCDirector::sharedDirector()->end();
+            });
         CCScene* scene = CCScene::create();
         Writer* w = new Writer();
         w->init();
@@ -56,11 +67,12 @@ struct PipeApp : CCApplication {
     void applicationDidEnterBackground() override {}
     void applicationWillEnterForeground() override {}
 };
-}  // namespace
+} // namespace
 
 using ApplicationTest = EngineTest;
 
-TEST_F(ApplicationTest, ADescriptorIsServedBetweenTwoFramesWithoutWaitingForTheNextFrame) {
+TEST_F(ApplicationTest, ADescriptorIsServedBetweenTwoFramesWithoutWaitingForTheNextFrame)
+{
     PipeApp app;
     EXPECT_EQ(CCApplication::sharedApplication(), &app);
     EXPECT_EQ(app.run(), 0);
@@ -75,84 +87,106 @@ TEST_F(ApplicationTest, ADescriptorIsServedBetweenTwoFramesWithoutWaitingForTheN
     director->setAnimationInterval(1.0 / 60);
 }
 
-namespace {
+namespace
+{
 // A plaza stand-in on a thread: numbered datagrams on a SOCK_SEQPACKET pair, read one per
 // call-back on the main thread while the scene's frames take `frameMs` each.
-struct SlowFrameApp : CCApplication {
-    struct Frame : CCLayer {
+struct SlowFrameApp : CCApplication
+{
+    struct Frame : CCLayer
+    {
         SlowFrameApp* app = nullptr;
         void tick(float) { app->onFrame(); }
     };
 
     double intervalMs = 10;
     int frameMs = 20;
-    unsigned count = 300;      // datagrams the writer sends, then it stops
-    int gapUs = 250;           // between two datagrams; 0 floods until the main loop has drawn `frames`
-    unsigned frames = 0;       // frames to draw when flooding
+    unsigned count = 300; // datagrams the writer sends, then it stops
+    int gapUs = 250;      // between two datagrams; 0 floods until the main loop has drawn `frames`
+    unsigned frames = 0;  // frames to draw when flooding
     int fds[2] = {-1, -1};
     std::thread writer;
-    std::atomic<unsigned> sent {0};
-    std::atomic<bool> stop {false};
-    std::atomic<bool> floodGaveUp {false};  // the frames did not come while it flooded
+    std::atomic<unsigned> sent{0};
+    std::atomic<bool> stop{false};
+    std::atomic<bool> floodGaveUp{false}; // the frames did not come while it flooded
     std::thread::id mainThread = std::this_thread::get_id();
 
     unsigned delivered = 0;
     unsigned drawn = 0;
     unsigned sentAtFrameEnd = 0;
     std::vector<std::string> faults;
-    unsigned framesWithPendingLeft = 0;  // frames begun with a datagram unread that was queued before the last one ended
+    unsigned framesWithPendingLeft = 0; // frames begun with a datagram unread that was queued before the last one ended
     bool inFrame = false;
     bool inDelivery = false;
 
-    ~SlowFrameApp() override {
+    ~SlowFrameApp() override
+    {
         stop = true;
-        if (writer.joinable()) writer.join();
+        if (writer.joinable())
+            writer.join();
         win::UnregisterWaitable(fds[0]);
         for (int fd : fds)
-            if (fd >= 0) close(fd);
+            if (fd >= 0)
+                close(fd);
     }
 
-    void write() {
+    void write()
+    {
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        for (unsigned i = 0; (gapUs == 0 || i < count) && !stop; ++i) {
-            if (gapUs == 0 && std::chrono::steady_clock::now() > giveUp) {
+        for (unsigned i = 0; (gapUs == 0 || i < count) && !stop; ++i)
+        {
+            if (gapUs == 0 && std::chrono::steady_clock::now() > giveUp)
+            {
                 floodGaveUp = true;
                 break;
             }
             while (!stop && send(fds[1], &i, sizeof(i), MSG_DONTWAIT) != static_cast<ssize_t>(sizeof(i)))
-                std::this_thread::yield();  // the queue is full
+                std::this_thread::yield(); // the queue is full
             ++sent;
-            if (gapUs > 0) std::this_thread::sleep_for(std::chrono::microseconds(gapUs));
+            if (gapUs > 0)
+                std::this_thread::sleep_for(std::chrono::microseconds(gapUs));
         }
     }
 
-    void onReadable(int fd) {
-        if (std::this_thread::get_id() != mainThread) faults.push_back("delivered off the main thread");
-        if (inFrame) faults.push_back("delivered inside a frame");
-        if (inDelivery) faults.push_back("delivered inside a delivery");
+    void onReadable(int fd)
+    {
+        if (std::this_thread::get_id() != mainThread)
+            faults.push_back("delivered off the main thread");
+        if (inFrame)
+            faults.push_back("delivered inside a frame");
+        if (inDelivery)
+            faults.push_back("delivered inside a delivery");
         inDelivery = true;
         unsigned number = 0;
         const ssize_t n = recv(fd, &number, sizeof(number), MSG_DONTWAIT);
-        if (n == static_cast<ssize_t>(sizeof(number))) {
-            if (number != delivered) faults.push_back("datagram " + std::to_string(number) + " came as " + std::to_string(delivered));
+        if (n == static_cast<ssize_t>(sizeof(number)))
+        {
+            if (number != delivered)
+                faults.push_back("datagram " + std::to_string(number) + " came as " + std::to_string(delivered));
             ++delivered;
-            if (gapUs > 0 && delivered == count) CCDirector::sharedDirector()->end();
+            if (gapUs > 0 && delivered == count)
+                CCDirector::sharedDirector()->end();
         }
         inDelivery = false;
     }
 
-    void onFrame() {
-        if (drawn > 0 && delivered < sentAtFrameEnd) ++framesWithPendingLeft;
+    void onFrame()
+    {
+        if (drawn > 0 && delivered < sentAtFrameEnd)
+            ++framesWithPendingLeft;
         inFrame = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(frameMs));
         inFrame = false;
         ++drawn;
         sentAtFrameEnd = sent;
-        if ((frames > 0 && drawn == frames) || drawn == 200) CCDirector::sharedDirector()->end();
+        if ((frames > 0 && drawn == frames) || drawn == 200)
+            CCDirector::sharedDirector()->end();
     }
 
-    bool applicationDidFinishLaunching() override {
-        if (socketpair(AF_UNIX, SOCK_SEQPACKET, 0, fds) != 0) return false;
+    bool applicationDidFinishLaunching() override
+    {
+        if (socketpair(AF_UNIX, SOCK_SEQPACKET, 0, fds) != 0)
+            return false;
         CCDirector* director = CCDirector::sharedDirector();
         director->setAnimationInterval(intervalMs / 1000);
         win::RegisterWaitable(fds[0], [this](int fd) { onReadable(fd); });
@@ -170,14 +204,17 @@ struct SlowFrameApp : CCApplication {
     void applicationDidEnterBackground() override {}
     void applicationWillEnterForeground() override {}
 };
-}  // namespace
+} // namespace
 
-TEST_F(ApplicationTest, FramesSlowerThanTheIntervalStillHaveEveryMessageDeliveredInOrderBetweenThem) {
-    struct Case {
+TEST_F(ApplicationTest, FramesSlowerThanTheIntervalStillHaveEveryMessageDeliveredInOrderBetweenThem)
+{
+    struct Case
+    {
         double intervalMs;
         int frameMs;
     } cases[] = {{10, 20}, {5, 50}};
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE("frames of " + std::to_string(c.frameMs) + " ms");
         director->restart();
         director->startAnimation();
@@ -193,7 +230,8 @@ TEST_F(ApplicationTest, FramesSlowerThanTheIntervalStillHaveEveryMessageDelivere
     director->setAnimationInterval(1.0 / 60);
 }
 
-TEST_F(ApplicationTest, AFloodOfMessagesDoesNotHoldBackTheFrames) {
+TEST_F(ApplicationTest, AFloodOfMessagesDoesNotHoldBackTheFrames)
+{
     director->restart();
     director->startAnimation();
     SlowFrameApp app;

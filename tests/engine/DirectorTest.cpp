@@ -2,13 +2,16 @@
 
 #include <vector>
 
-namespace {
-struct Polled : CCLayer {
+namespace
+{
+struct Polled : CCLayer
+{
     int ticks = 0;
     int enters = 0;
     int exits = 0;
     bool cleaned = false;
-    static Polled* make() {
+    static Polled* make()
+    {
         Polled* p = new Polled();
         p->init();
         p->autorelease();
@@ -16,29 +19,33 @@ struct Polled : CCLayer {
         return p;
     }
     void tick(float) { ++ticks; }
-    void onEnter() override {
+    void onEnter() override
+    {
         ++enters;
         CCLayer::onEnter();
     }
-    void onExit() override {
+    void onExit() override
+    {
         ++exits;
         CCLayer::onExit();
     }
-    void cleanup() override {
+    void cleanup() override
+    {
         cleaned = true;
         CCLayer::cleanup();
     }
 };
-}  // namespace
+} // namespace
 
 using DirectorTest = EngineTest;
 
-TEST_F(DirectorTest, PushedScenesStayOnTheStackWithTheirSchedulesPaused) {
+TEST_F(DirectorTest, PushedScenesStayOnTheStackWithTheirSchedulesPaused)
+{
     useView(100, 100);
     CCScene* first = CCScene::create();
     Polled* a = Polled::make();
     first->addChild(a);
-    run(first);  // the entering frame ticks it once already
+    run(first); // the entering frame ticks it once already
     director->stepFrame(0.1f);
     EXPECT_EQ(a->ticks, 2);
 
@@ -66,7 +73,8 @@ TEST_F(DirectorTest, PushedScenesStayOnTheStackWithTheirSchedulesPaused) {
     b->release();
 }
 
-TEST_F(DirectorTest, ACloseRequestIsReportedOnceAndTheWindowStaysOpen) {
+TEST_F(DirectorTest, ACloseRequestIsReportedOnceAndTheWindowStaysOpen)
+{
     CCEGLView* view = useView(100, 100);
     run(CCScene::create());
     EXPECT_FALSE(director->isCloseRequested());
@@ -80,8 +88,10 @@ TEST_F(DirectorTest, ACloseRequestIsReportedOnceAndTheWindowStaysOpen) {
     EXPECT_TRUE(director->isCloseRequested());
 }
 
-TEST_F(DirectorTest, EndTakesEffectAtTheEndOfTheFrame) {
-    struct Ender : CCLayer {
+TEST_F(DirectorTest, EndTakesEffectAtTheEndOfTheFrame)
+{
+    struct Ender : CCLayer
+    {
         int draws = 0;
         void tick(float) { CCDirector::sharedDirector()->end(); }
         void draw() override { ++draws; }
@@ -105,25 +115,28 @@ TEST_F(DirectorTest, EndTakesEffectAtTheEndOfTheFrame) {
     ender->release();
 }
 
-TEST_F(DirectorTest, TheWinSizeIsTheDesignSizeAndConvertToGLOnlyFlips) {
+TEST_F(DirectorTest, TheWinSizeIsTheDesignSizeAndConvertToGLOnlyFlips)
+{
     CCEGLView* view = useView(800, 545);
     view->setDesignResolutionSize(1286, 753, kResolutionExactFit);
     EXPECT_EQ(director->getWinSize(), CCSize(1286, 753));
     EXPECT_EQ(view->getFrameSize(), CCSize(800, 545));
     EXPECT_EQ(director->convertToGL(CCPoint(10, 3)), CCPoint(10, 750));
-    view->setFrameSize(1024, 713);  // the frame changes, the design stays
+    view->setFrameSize(1024, 713); // the frame changes, the design stays
     EXPECT_EQ(director->getWinSize(), CCSize(1286, 753));
     EXPECT_EQ(CCScene::create()->getContentSize(), CCSize(1286, 753));
 }
 
-TEST_F(DirectorTest, TheScreenSizeCanBeSetForTests) {
+TEST_F(DirectorTest, TheScreenSizeCanBeSetForTests)
+{
     CCEGLView::setScreenSize(1600, 720);
     EXPECT_EQ(CCEGLView::getScreenSize(), CCSize(1600, 720));
     CCEGLView::clearScreenSize();
     EXPECT_GT(CCEGLView::getScreenSize().width, 0);
 }
 
-TEST_F(DirectorTest, TheViewKeepsItsNameIdAndWindowState) {
+TEST_F(DirectorTest, TheViewKeepsItsNameIdAndWindowState)
+{
     CCEGLView* view = useView(120, 80);
     view->setViewName("牌桌");
     EXPECT_STREQ(view->getViewName(), "牌桌");
@@ -145,7 +158,8 @@ TEST_F(DirectorTest, TheViewKeepsItsNameIdAndWindowState) {
     EXPECT_FALSE(view->isWindowShown());
 }
 
-TEST_F(DirectorTest, MessageBoxesAreRecordedAsRawBytesWhileARecorderIsInstalled) {
+TEST_F(DirectorTest, MessageBoxesAreRecordedAsRawBytesWhileARecorderIsInstalled)
+{
     CCMessageBoxRecorder recorder;
     CCMessageBox("系统找不到指定文件：a.png", "系统提示");
     ASSERT_EQ(recorder.records().size(), 1u);
@@ -154,7 +168,8 @@ TEST_F(DirectorTest, MessageBoxesAreRecordedAsRawBytesWhileARecorderIsInstalled)
     EXPECT_EQ(recorder.records()[0].title.size(), 8u) << "GBK: two bytes per character";
 }
 
-TEST(ScriptEngine, TheTestEngineIsInstalledForItsScopeAndRecordsCalls) {
+TEST(ScriptEngine, TheTestEngineIsInstalledForItsScopeAndRecordsCalls)
+{
     EXPECT_EQ(CCScriptEngineManager::sharedManager()->getScriptEngine(), nullptr);
     CCTestScriptEngine engine;
     {

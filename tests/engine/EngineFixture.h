@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
-class EngineTest : public ::testing::Test {
+class EngineTest : public ::testing::Test
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         director = CCDirector::sharedDirector();
         director->restart();
         director->setClock(&clock);
@@ -16,8 +18,10 @@ protected:
         director->resume();
     }
 
-    void TearDown() override {
-        if (director->getRunningScene() || director->getSceneStackSize() > 0) {
+    void TearDown() override
+    {
+        if (director->getRunningScene() || director->getSceneStackSize() > 0)
+        {
             director->end();
             director->stepFrame(0);
         }
@@ -29,7 +33,8 @@ protected:
 
     // The shared view at w x h pixels with the same design size (opens a window on
     // the dummy driver).
-    CCEGLView* useView(float w, float h) {
+    CCEGLView* useView(float w, float h)
+    {
         CCEGLView* view = CCEGLView::sharedOpenGLView();
         view->setFrameSize(w, h);
         view->setDesignResolutionSize(w, h, kResolutionExactFit);
@@ -38,7 +43,8 @@ protected:
     }
 
     // Runs `scene` and makes it the running scene (changes land on the next frame).
-    void run(CCScene* scene) {
+    void run(CCScene* scene)
+    {
         director->runWithScene(scene);
         director->stepFrame(0);
     }

@@ -2,18 +2,25 @@
 
 #include <vector>
 
-namespace {
-struct Receiver : CCObject {
+namespace
+{
+struct Receiver : CCObject
+{
     std::vector<CCObject*> senders;
     void onItem(CCObject* sender) { senders.push_back(sender); }
 };
 
-CCLayerColor* image(float w, float h) { return CCLayerColor::create(ccc4(128, 128, 128, 255), w, h); }
-}  // namespace
+CCLayerColor* image(float w, float h)
+{
+    return CCLayerColor::create(ccc4(128, 128, 128, 255), w, h);
+}
+} // namespace
 
-class MenuTest : public EngineTest {
-public:  // the case table's set-ups reach the members
-    void SetUp() override {
+class MenuTest : public EngineTest
+{
+public: // the case table's set-ups reach the members
+    void SetUp() override
+    {
         EngineTest::SetUp();
         useView(400, 300);
         scene = CCScene::create();
@@ -22,12 +29,13 @@ public:  // the case table's set-ups reach the members
         item = CCMenuItemSprite::create(image(40, 20), image(40, 20), &receiver, menu_selector(Receiver::onItem));
         menu = CCMenu::create(item, nullptr);
         menu->setPosition(CCPoint(100, 100));
-        item->setPosition(CCPoint(0, 0));  // centred on the menu's origin: spans (80..120, 90..110)
+        item->setPosition(CCPoint(0, 0)); // centred on the menu's origin: spans (80..120, 90..110)
         holder->addChild(menu);
         run(scene);
         touches = director->getTouchDispatcher();
     }
-    void click(const CCPoint& down, const CCPoint& up) {
+    void click(const CCPoint& down, const CCPoint& up)
+    {
         touches->pointerDown(down);
         touches->pointerUp(up);
     }
@@ -39,9 +47,10 @@ public:  // the case table's set-ups reach the members
     CCTouchDispatcher* touches = nullptr;
 };
 
-TEST_F(MenuTest, APressOnAnItemTracksUntilTheReleaseActivatesIt) {
+TEST_F(MenuTest, APressOnAnItemTracksUntilTheReleaseActivatesIt)
+{
     EXPECT_EQ(menu->getMenuState(), kCCMenuStateWaiting);
-    touches->pointerDown(CCPoint(80, 110));  // on the corner: edges count
+    touches->pointerDown(CCPoint(80, 110)); // on the corner: edges count
     EXPECT_EQ(menu->getMenuState(), kCCMenuStateTrackingTouch);
     EXPECT_TRUE(item->isSelected());
     EXPECT_FALSE(item->getNormalImage()->isVisible());
@@ -61,10 +70,11 @@ TEST_F(MenuTest, APressOnAnItemTracksUntilTheReleaseActivatesIt) {
     EXPECT_EQ(receiver.senders.size(), 1u);
 }
 
-TEST_F(MenuTest, AnItemRemovedWhileItsPressIsTrackedIsNotActivated) {
+TEST_F(MenuTest, AnItemRemovedWhileItsPressIsTrackedIsNotActivated)
+{
     touches->pointerDown(CCPoint(100, 100));
     ASSERT_EQ(menu->getMenuState(), kCCMenuStateTrackingTouch);
-    menu->removeAllChildrenWithCleanup(true);  // frees the item with the frame
+    menu->removeAllChildrenWithCleanup(true); // frees the item with the frame
     director->stepFrame(0.1f);
     touches->pointerMove(CCPoint(101, 100));
     touches->pointerUp(CCPoint(101, 100));
@@ -72,8 +82,10 @@ TEST_F(MenuTest, AnItemRemovedWhileItsPressIsTrackedIsNotActivated) {
     EXPECT_EQ(menu->getMenuState(), kCCMenuStateWaiting);
 }
 
-TEST_F(MenuTest, TheMenuRefusesPressesWhenItOrAnAncestorIsHiddenOrItIsDisabled) {
-    struct Case {
+TEST_F(MenuTest, TheMenuRefusesPressesWhenItOrAnAncestorIsHiddenOrItIsDisabled)
+{
+    struct Case
+    {
         const char* what;
         void (*prepare)(MenuTest*);
     } cases[] = {
@@ -84,7 +96,8 @@ TEST_F(MenuTest, TheMenuRefusesPressesWhenItOrAnAncestorIsHiddenOrItIsDisabled) 
         {"item disabled", [](MenuTest* t) { t->item->setEnabled(false); }},
         {"item hidden", [](MenuTest* t) { t->item->setVisible(false); }},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         menu->setPosition(CCPoint(100, 100));
         menu->setVisible(true);
         holder->setVisible(true);
@@ -100,31 +113,35 @@ TEST_F(MenuTest, TheMenuRefusesPressesWhenItOrAnAncestorIsHiddenOrItIsDisabled) 
     EXPECT_TRUE(receiver.senders.empty());
 }
 
-TEST_F(MenuTest, AnItemUnderAnAncestorScaledToNothingTakesNoPress) {
+TEST_F(MenuTest, AnItemUnderAnAncestorScaledToNothingTakesNoPress)
+{
     // A box waiting to pop in stands at scale 0: its buttons cover no area.
     holder->setScale(0);
-    click(CCPoint(10, 10), CCPoint(10, 10));  // inside the item's own rectangle (0, 0, 40, 20)
+    click(CCPoint(10, 10), CCPoint(10, 10)); // inside the item's own rectangle (0, 0, 40, 20)
     click(CCPoint(0, 0), CCPoint(0, 0));
     click(CCPoint(100, 100), CCPoint(100, 100));
     EXPECT_TRUE(receiver.senders.empty());
     EXPECT_EQ(menu->getMenuState(), kCCMenuStateWaiting);
 }
 
-TEST_F(MenuTest, MenusRegisterAtMinus128AndSwallowWhatTheyClaim) {
+TEST_F(MenuTest, MenusRegisterAtMinus128AndSwallowWhatTheyClaim)
+{
     EXPECT_TRUE(touches->hasDelegate(menu));
     EXPECT_EQ(touches->getPriority(menu), kCCMenuHandlerPriority);
-    struct Behind : CCObject, CCTouchDelegate {
+    struct Behind : CCObject, CCTouchDelegate
+    {
         int offered = 0;
         bool ccTouchBegan(CCTouch*, CCEvent*) override { return ++offered, false; }
     } behind;
     touches->addTargetedDelegate(&behind, 0, false);
-    click(CCPoint(100, 100), CCPoint(100, 100));  // claimed by the menu
-    click(CCPoint(10, 10), CCPoint(10, 10));      // no item there: not claimed
+    click(CCPoint(100, 100), CCPoint(100, 100)); // claimed by the menu
+    click(CCPoint(10, 10), CCPoint(10, 10));     // no item there: not claimed
     EXPECT_EQ(behind.offered, 1);
     touches->removeDelegate(&behind);
 }
 
-TEST_F(MenuTest, HoverIsRecordedByMoveOnUntilMoveOut) {
+TEST_F(MenuTest, HoverIsRecordedByMoveOnUntilMoveOut)
+{
     EXPECT_FALSE(item->isMoveOn());
     item->moveOn();
     EXPECT_TRUE(item->isMoveOn());
@@ -132,17 +149,20 @@ TEST_F(MenuTest, HoverIsRecordedByMoveOnUntilMoveOut) {
     EXPECT_FALSE(item->isMoveOn());
 }
 
-TEST_F(MenuTest, HorizontalAlignmentCentresTheRowOnTheOrigin) {
+TEST_F(MenuTest, HorizontalAlignmentCentresTheRowOnTheOrigin)
+{
     CCMenu* row = CCMenu::create();
     const float widths[] = {10, 20, 30};
-    for (float w : widths) {
+    for (float w : widths)
+    {
         CCMenuItemSprite* i = CCMenuItemSprite::create(image(w, 8), nullptr);
         i->setPosition(CCPoint(99, 99));
         row->addChild(i);
     }
     row->alignItemsHorizontallyWithPadding(5);
     const float expected[] = {-30, -10, 20};
-    for (unsigned int i = 0; i < 3; ++i) {
+    for (unsigned int i = 0; i < 3; ++i)
+    {
         CCNode* n = static_cast<CCNode*>(row->getChildren()->objectAtIndex(i));
         EXPECT_FLOAT_EQ(n->getPositionX(), expected[i]);
         EXPECT_FLOAT_EQ(n->getPositionY(), 0);
@@ -152,7 +172,8 @@ TEST_F(MenuTest, HorizontalAlignmentCentresTheRowOnTheOrigin) {
     EXPECT_EQ(static_cast<CCNode*>(single->getChildren()->objectAtIndex(0))->getPosition(), CCPointZero);
 }
 
-TEST_F(MenuTest, SpriteItemsKeepTheirImagesAsChildrenAtTheOrigin) {
+TEST_F(MenuTest, SpriteItemsKeepTheirImagesAsChildrenAtTheOrigin)
+{
     CCNode* before = CCNode::create();
     CCMenuItemSprite* i = new CCMenuItemSprite();
     i->autorelease();

@@ -5,21 +5,27 @@
 
 using NodeTest = EngineTest;
 
-namespace {
-std::vector<int> childTags(CCNode* parent) {
+namespace
+{
+std::vector<int> childTags(CCNode* parent)
+{
     std::vector<int> tags;
-    for (CCObject* o : *parent->getChildren()) tags.push_back(static_cast<CCNode*>(o)->getTag());
+    for (CCObject* o : *parent->getChildren())
+        tags.push_back(static_cast<CCNode*>(o)->getTag());
     return tags;
 }
-}  // namespace
+} // namespace
 
-TEST_F(NodeTest, ChildrenAreSortedByZThenByArrival) {
+TEST_F(NodeTest, ChildrenAreSortedByZThenByArrival)
+{
     CCNode* parent = CCNode::create();
-    struct Add {
+    struct Add
+    {
         int z;
         int tag;
     } adds[] = {{0, 1}, {-1, 2}, {0, 3}, {5, 4}, {-1, 5}, {0, 6}};
-    for (const Add& a : adds) parent->addChild(CCNode::create(), a.z, a.tag);
+    for (const Add& a : adds)
+        parent->addChild(CCNode::create(), a.z, a.tag);
     EXPECT_EQ(childTags(parent), (std::vector<int>{2, 5, 1, 3, 6, 4}));
 
     // A reordered child arrives anew among its new equals.
@@ -29,16 +35,17 @@ TEST_F(NodeTest, ChildrenAreSortedByZThenByArrival) {
     EXPECT_EQ(childTags(parent), (std::vector<int>{2, 5, 4, 3, 6, 1}));
 }
 
-TEST_F(NodeTest, BadTreeChangesAreRefusedAndLeaveTheTreeAsItWas) {
+TEST_F(NodeTest, BadTreeChangesAreRefusedAndLeaveTheTreeAsItWas)
+{
     CCNode* a = CCNode::create();
     CCNode* b = CCNode::create();
     CCNode* child = CCNode::create();
     a->addChild(child);
     a->addChild(nullptr);
-    b->addChild(child);  // already has a parent
-    a->addChild(child);  // added twice
-    child->addChild(a);  // a cycle
-    b->removeChild(child, true);  // not b's child
+    b->addChild(child);          // already has a parent
+    a->addChild(child);          // added twice
+    child->addChild(a);          // a cycle
+    b->removeChild(child, true); // not b's child
     b->removeChild(nullptr, true);
     EXPECT_EQ(a->getChildrenCount(), 1u);
     EXPECT_EQ(b->getChildrenCount(), 0u);
@@ -46,8 +53,10 @@ TEST_F(NodeTest, BadTreeChangesAreRefusedAndLeaveTheTreeAsItWas) {
     EXPECT_EQ(a->getParent(), nullptr);
 }
 
-TEST_F(NodeTest, WorldConversionAppliesPositionAnchorScaleRotationAndSkew) {
-    struct Case {
+TEST_F(NodeTest, WorldConversionAppliesPositionAnchorScaleRotationAndSkew)
+{
+    struct Case
+    {
         const char* what;
         CCPoint position;
         CCPoint anchor;
@@ -62,7 +71,8 @@ TEST_F(NodeTest, WorldConversionAppliesPositionAnchorScaleRotationAndSkew) {
         {"skew x shears x by y", {0, 0}, {0, 0}, 1, 1, 0, 45, 0, {0, 10}, {10, 10}},
         {"skew y shears y by x", {0, 0}, {0, 0}, 1, 1, 0, 0, 45, {10, 0}, {10, 10}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         CCNode* n = CCNode::create();
         n->setContentSize(CCSize(40, 40));
         n->setAnchorPoint(c.anchor);
@@ -81,7 +91,8 @@ TEST_F(NodeTest, WorldConversionAppliesPositionAnchorScaleRotationAndSkew) {
     }
 }
 
-TEST_F(NodeTest, ParentsTransformsComposeAndTouchesConvertIntoNodeSpace) {
+TEST_F(NodeTest, ParentsTransformsComposeAndTouchesConvertIntoNodeSpace)
+{
     useView(200, 100);
     CCScene* scene = CCScene::create();
     scene->setPosition(3, -30);
@@ -89,14 +100,14 @@ TEST_F(NodeTest, ParentsTransformsComposeAndTouchesConvertIntoNodeSpace) {
     parent->setPosition(50, 50);
     parent->setScale(2);
     CCSprite* child = CCSprite::create();
-    child->setContentSize(CCSize(10, 10));  // anchor (0.5, 0.5) by default for sprites
+    child->setContentSize(CCSize(10, 10)); // anchor (0.5, 0.5) by default for sprites
     child->setPosition(5, 5);
     scene->addChild(parent);
     parent->addChild(child);
 
     EXPECT_EQ(child->getAnchorPoint(), CCPoint(0.5f, 0.5f));
     CCTouch touch;
-    touch.setTouchInfo(0, 53 + 0, 20 + 0);  // the world point of the child's bottom-left corner
+    touch.setTouchInfo(0, 53 + 0, 20 + 0); // the world point of the child's bottom-left corner
     const CCPoint local = child->convertTouchToNodeSpace(&touch);
     EXPECT_NEAR(local.x, 0, 1e-4);
     EXPECT_NEAR(local.y, 0, 1e-4);
@@ -104,7 +115,8 @@ TEST_F(NodeTest, ParentsTransformsComposeAndTouchesConvertIntoNodeSpace) {
     EXPECT_TRUE(box.equals(CCRect(0, 0, 10, 10)));
 }
 
-TEST_F(NodeTest, LayersIgnoreTheAnchorForPositionButScaleAboutTheirCentre) {
+TEST_F(NodeTest, LayersIgnoreTheAnchorForPositionButScaleAboutTheirCentre)
+{
     useView(200, 100);
     CCLayer* layer = CCLayer::create();
     EXPECT_EQ(layer->getContentSize(), CCSize(200, 100));
@@ -118,8 +130,10 @@ TEST_F(NodeTest, LayersIgnoreTheAnchorForPositionButScaleAboutTheirCentre) {
     EXPECT_NEAR(corner.y, 25, 1e-4);
 }
 
-TEST_F(NodeTest, AHiddenNodeHidesItsSubtreeWhenDrawn) {
-    struct Counting : CCNode {
+TEST_F(NodeTest, AHiddenNodeHidesItsSubtreeWhenDrawn)
+{
+    struct Counting : CCNode
+    {
         int draws = 0;
         void draw() override { ++draws; }
     };
@@ -135,5 +149,5 @@ TEST_F(NodeTest, AHiddenNodeHidesItsSubtreeWhenDrawn) {
     parent->setVisible(false);
     director->stepFrame(0.1f);
     EXPECT_EQ(child->draws, before);
-    EXPECT_TRUE(child->isVisible());  // the node's own flag
+    EXPECT_TRUE(child->isVisible()); // the node's own flag
 }

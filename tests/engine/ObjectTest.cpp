@@ -1,22 +1,27 @@
 #include "EngineFixture.h"
 
-namespace {
+namespace
+{
 // Counts live instances, and on destruction optionally autoreleases another object.
-struct Tracked : CCObject {
+struct Tracked : CCObject
+{
     static int live;
     CCObject* onDestroy = nullptr;
     Tracked() { ++live; }
-    ~Tracked() override {
+    ~Tracked() override
+    {
         --live;
-        if (onDestroy) onDestroy->autorelease();
+        if (onDestroy)
+            onDestroy->autorelease();
     }
 };
 int Tracked::live = 0;
-}  // namespace
+} // namespace
 
 using ObjectTest = EngineTest;
 
-TEST_F(ObjectTest, AutoreleasedObjectsAreFreedAtTheEndOfTheFrameUnlessRetained) {
+TEST_F(ObjectTest, AutoreleasedObjectsAreFreedAtTheEndOfTheFrameUnlessRetained)
+{
     Tracked* dropped = new Tracked();
     dropped->autorelease();
     Tracked* kept = new Tracked();
@@ -31,7 +36,8 @@ TEST_F(ObjectTest, AutoreleasedObjectsAreFreedAtTheEndOfTheFrameUnlessRetained) 
     EXPECT_EQ(Tracked::live, 0);
 }
 
-TEST_F(ObjectTest, DrainingFreesWhatDestructorsAutoreleaseInTheSameFrame) {
+TEST_F(ObjectTest, DrainingFreesWhatDestructorsAutoreleaseInTheSameFrame)
+{
     Tracked* outer = new Tracked();
     outer->onDestroy = new Tracked();
     outer->autorelease();
@@ -39,39 +45,42 @@ TEST_F(ObjectTest, DrainingFreesWhatDestructorsAutoreleaseInTheSameFrame) {
     EXPECT_EQ(Tracked::live, 0);
 }
 
-TEST_F(ObjectTest, DeletingAnAutoreleasedObjectDirectlyLeavesNoDanglingRelease) {
+TEST_F(ObjectTest, DeletingAnAutoreleasedObjectDirectlyLeavesNoDanglingRelease)
+{
     Tracked* t = new Tracked();
     t->autorelease();
     delete t;
-    director->stepFrame(0);  // would release freed memory (caught by the sanitizer build)
+    director->stepFrame(0); // would release freed memory (caught by the sanitizer build)
     EXPECT_EQ(Tracked::live, 0);
     EXPECT_EQ(CCAutoreleasePool::sharedPool()->count(), 0u);
 }
 
-TEST(TypeNameHash, IsCaseInsensitiveMultiplyXorInThirtyTwoBits) {
-    struct Case {
+TEST(TypeNameHash, IsCaseInsensitiveMultiplyXorInThirtyTwoBits)
+{
+    struct Case
+    {
         const char* name;
         unsigned int hash;
     } cases[] = {
-        {"", 0},
-        {"A", 65},
-        {"AB", 1090545169u},
-        {"ab", 1090545169u},
-        {"ZEMCallFunc", 318992342u},
+        {"", 0}, {"A", 65}, {"AB", 1090545169u}, {"ab", 1090545169u}, {"ZEMCallFunc", 318992342u},
     };
-    for (const Case& c : cases) EXPECT_EQ(getHashCodeByString(c.name), c.hash) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(getHashCodeByString(c.name), c.hash) << c.name;
 }
 
-TEST(Geometry, RectanglesContainTheirEdgesAndEqualsComparesAllFields) {
+TEST(Geometry, RectanglesContainTheirEdgesAndEqualsComparesAllFields)
+{
     const CCRect r(10, 20, 30, 40);
-    struct Case {
+    struct Case
+    {
         CCPoint p;
         bool inside;
     } cases[] = {
-        {{10, 20}, true}, {{40, 60}, true}, {{25, 40}, true}, {{40, 20}, true},
+        {{10, 20}, true},     {{40, 60}, true},      {{25, 40}, true},      {{40, 20}, true},
         {{9.99f, 30}, false}, {{40.01f, 30}, false}, {{20, 60.01f}, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(r.containsPoint(c.p), c.inside) << c.p.x << "," << c.p.y;
+    for (const Case& c : cases)
+        EXPECT_EQ(r.containsPoint(c.p), c.inside) << c.p.x << "," << c.p.y;
     EXPECT_TRUE(CCRect(0, 0, 0, 0).equals(CCRectZero));
     EXPECT_FALSE(CCRect(0, 0, 0, 1).equals(CCRectZero));
     EXPECT_TRUE(CCRect(0, 0, 0, 0).containsPoint(CCPoint(0, 0)));
@@ -79,7 +88,8 @@ TEST(Geometry, RectanglesContainTheirEdgesAndEqualsComparesAllFields) {
     EXPECT_EQ(p, CCPoint(6.5f, 9.5f));
 }
 
-TEST(Array, KeepsNullEntriesAndRetainsWhatItHolds) {
+TEST(Array, KeepsNullEntriesAndRetainsWhatItHolds)
+{
     CCArray* a = new CCArray();
     CCObject* o = new CCObject();
     a->addObject(o);
@@ -97,11 +107,12 @@ TEST(Array, KeepsNullEntriesAndRetainsWhatItHolds) {
     o->release();
 }
 
-TEST(TextConversion, Utf8AndUtf16RoundTripAndBadInputGivesNull) {
+TEST(TextConversion, Utf8AndUtf16RoundTripAndBadInputGivesNull)
+{
     int units = -1;
     unsigned short* u16 = cc_utf8_to_utf16(u8"牌A\U0001F600", -1, &units);
     ASSERT_NE(u16, nullptr);
-    EXPECT_EQ(units, 4);  // one BMP character, one ASCII, one surrogate pair
+    EXPECT_EQ(units, 4); // one BMP character, one ASCII, one surrogate pair
     EXPECT_EQ(u16[0], 0x724C);
     EXPECT_EQ(u16[1], 'A');
     EXPECT_EQ(u16[2], 0xD83D);

@@ -9,17 +9,21 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
-struct Pixel {
+namespace
+{
+struct Pixel
+{
     int r, g, b;
 };
 
 // A w x h PNG in the working folder in four quadrants (top left, top right, bottom
 // left, bottom right).
-std::string writePng(const std::string& name, int w, int h, Pixel tl, Pixel tr, Pixel bl, Pixel br) {
+std::string writePng(const std::string& name, int w, int h, Pixel tl, Pixel tr, Pixel bl, Pixel br)
+{
     std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
+        for (int x = 0; x < w; ++x)
+        {
             const Pixel& p = y < h / 2 ? (x < w / 2 ? tl : tr) : (x < w / 2 ? bl : br);
             unsigned char* o = &rgba[(static_cast<size_t>(y) * w + x) * 4];
             o[0] = static_cast<unsigned char>(p.r);
@@ -33,23 +37,29 @@ std::string writePng(const std::string& name, int w, int h, Pixel tl, Pixel tr, 
 }
 
 // The left half `left`, the right half `right`.
-std::string writePng(const std::string& name, int w, int h, Pixel left, Pixel right) {
+std::string writePng(const std::string& name, int w, int h, Pixel left, Pixel right)
+{
     return writePng(name, w, h, left, right, left, right);
 }
-}  // namespace
+} // namespace
 
-class RenderTest : public EngineTest {
+class RenderTest : public EngineTest
+{
 protected:
-    void TearDown() override {
-        for (const std::string& f : files) std::remove(f.c_str());
+    void TearDown() override
+    {
+        for (const std::string& f : files)
+            std::remove(f.c_str());
         CCTextureCache::sharedTextureCache()->removeAllTextures();
         EngineTest::TearDown();
     }
-    Pixel at(int x, int y) {
+    Pixel at(int x, int y)
+    {
         const size_t i = (static_cast<size_t>(y) * width + x) * 4;
         return Pixel{pixels[i], pixels[i + 1], pixels[i + 2]};
     }
-    void capture(CCEGLView* view) {
+    void capture(CCEGLView* view)
+    {
         CCRenderer* r = view->getRenderer();
         ASSERT_NE(r, nullptr);
         ASSERT_TRUE(r->readPixels(&width, &height, &pixels));
@@ -60,7 +70,8 @@ protected:
     int height = 0;
 };
 
-TEST_F(RenderTest, MissingOrCorruptImagesGiveNullAndNoSprite) {
+TEST_F(RenderTest, MissingOrCorruptImagesGiveNullAndNoSprite)
+{
     const std::string corrupt = "engine-test-corrupt-" + std::to_string(getpid()) + ".png";
     files.push_back(corrupt);
     std::ofstream(corrupt) << "\x89PNG\r\n\x1a\nthis is not an image";
@@ -75,7 +86,8 @@ TEST_F(RenderTest, MissingOrCorruptImagesGiveNullAndNoSprite) {
     files.push_back(folder);
     CCTextureCache* cache = CCTextureCache::sharedTextureCache();
     for (const char* path :
-         {"no/such/file.png", corrupt.c_str(), "engine-test-empty.png", "", fifo.c_str(), folder.c_str()}) {
+         {"no/such/file.png", corrupt.c_str(), "engine-test-empty.png", "", fifo.c_str(), folder.c_str()})
+    {
         EXPECT_EQ(cache->addImage(path, false), nullptr) << path;
         EXPECT_EQ(CCSprite::create(path), nullptr) << path;
         CCSprite* s = new CCSprite();
@@ -85,7 +97,8 @@ TEST_F(RenderTest, MissingOrCorruptImagesGiveNullAndNoSprite) {
     EXPECT_EQ(cache->count(), 0u);
 }
 
-TEST_F(RenderTest, TexturesAreCachedByPathAndSpritesRefuseRectanglesOutsideThem) {
+TEST_F(RenderTest, TexturesAreCachedByPathAndSpritesRefuseRectanglesOutsideThem)
+{
     const std::string path = writePng("cache", 8, 4, {255, 0, 0}, {0, 255, 0});
     files.push_back(path);
     CCTexture2D* t = CCTextureCache::sharedTextureCache()->addImage(path.c_str(), false);
@@ -111,7 +124,8 @@ TEST_F(RenderTest, TexturesAreCachedByPathAndSpritesRefuseRectanglesOutsideThem)
     EXPECT_EQ(other->getContentSize(), CCSize(2, 4));
 }
 
-TEST_F(RenderTest, RotatedSkewedFlippedAndTintedSpritesLandOnTheRightPixels) {
+TEST_F(RenderTest, RotatedSkewedFlippedAndTintedSpritesLandOnTheRightPixels)
+{
     CCEGLView* view = useView(200, 100);
     view->setClearColor(ccc4f(1, 1, 1, 1));
     const std::string red = writePng("red", 40, 20, {255, 0, 0}, {255, 0, 0});
@@ -122,12 +136,12 @@ TEST_F(RenderTest, RotatedSkewedFlippedAndTintedSpritesLandOnTheRightPixels) {
     CCScene* scene = CCScene::create();
     CCSprite* rotated = CCSprite::create(red.c_str());
     rotated->setPosition(50, 50);
-    rotated->setRotation(90);  // 40 x 20 becomes 20 wide, 40 high: x 40..60, y 30..70
+    rotated->setRotation(90); // 40 x 20 becomes 20 wide, 40 high: x 40..60, y 30..70
     scene->addChild(rotated);
     CCSprite* skewed = CCSprite::create(halves.c_str());
     skewed->setAnchorPoint(CCPointZero);
     skewed->setPosition(100, 40);
-    skewed->setSkewX(45);  // x' = x + y
+    skewed->setSkewX(45); // x' = x + y
     scene->addChild(skewed);
     CCSprite* flipped = CCSprite::create(halves.c_str());
     flipped->setPosition(160, 75);
@@ -145,7 +159,8 @@ TEST_F(RenderTest, RotatedSkewedFlippedAndTintedSpritesLandOnTheRightPixels) {
     ASSERT_EQ(height, 100);
 
     // Window pixels: y grows downwards, design y = 100 - row.
-    struct Case {
+    struct Case
+    {
         const char* what;
         int x, row;
         Pixel expected;
@@ -159,7 +174,8 @@ TEST_F(RenderTest, RotatedSkewedFlippedAndTintedSpritesLandOnTheRightPixels) {
         {"flipped: right half shows the left colour", 165, 100 - 75, {255, 0, 0}},
         {"tinted blue at half opacity over white", 160, 100 - 25, {127, 127, 255}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         const Pixel p = at(c.x, c.row);
         EXPECT_NEAR(p.r, c.expected.r, 3) << c.what;
         EXPECT_NEAR(p.g, c.expected.g, 3) << c.what;
@@ -174,7 +190,8 @@ TEST_F(RenderTest, RotatedSkewedFlippedAndTintedSpritesLandOnTheRightPixels) {
     EXPECT_EQ(reread.getPixelsWide(), 200u);
 }
 
-TEST_F(RenderTest, AQuarterTurnTurnsTheTextureWithTheQuad) {
+TEST_F(RenderTest, AQuarterTurnTurnsTheTextureWithTheQuad)
+{
     // A turn by 90 degrees lines the corners up with the axes again; the picture
     // must still turn with them.
     CCEGLView* view = useView(300, 200);
@@ -184,12 +201,13 @@ TEST_F(RenderTest, AQuarterTurnTurnsTheTextureWithTheQuad) {
     CCScene* scene = CCScene::create();
     CCSprite* quarter = CCSprite::create(path.c_str());
     quarter->setPosition(150, 100);
-    quarter->setRotation(90);  // x 140..160, y 80..120
+    quarter->setRotation(90); // x 140..160, y 80..120
     scene->addChild(quarter);
     run(scene);
     director->stepFrame(0.016f);
     capture(view);
-    struct Case {
+    struct Case
+    {
         const char* what;
         int x, row;
         Pixel expected;
@@ -199,7 +217,8 @@ TEST_F(RenderTest, AQuarterTurnTurnsTheTextureWithTheQuad) {
         {"bottom right was top right", 156, 200 - 85, {0, 0, 255}},
         {"bottom left was bottom right", 144, 200 - 85, {0, 0, 0}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         const Pixel p = at(c.x, c.row);
         EXPECT_NEAR(p.r, c.expected.r, 3) << c.what;
         EXPECT_NEAR(p.g, c.expected.g, 3) << c.what;
@@ -207,48 +226,60 @@ TEST_F(RenderTest, AQuarterTurnTurnsTheTextureWithTheQuad) {
     }
 }
 
-TEST_F(RenderTest, TheDesignIsStretchedOverTheFrameWithExactFit) {
+TEST_F(RenderTest, TheDesignIsStretchedOverTheFrameWithExactFit)
+{
     CCEGLView* view = useView(200, 100);
     view->setDesignResolutionSize(100, 100, kResolutionExactFit);
     view->setClearColor(ccc4f(1, 1, 1, 1));
     CCScene* scene = CCScene::create();
-    CCLayerColor* block = CCLayerColor::create(ccc4(0, 0, 0, 255), 50, 50);  // design (0..50, 0..50)
+    CCLayerColor* block = CCLayerColor::create(ccc4(0, 0, 0, 255), 50, 50); // design (0..50, 0..50)
     scene->addChild(block);
     run(scene);
     director->stepFrame(0.016f);
     capture(view);
-    EXPECT_EQ(at(95, 95).r, 0);     // frame x 0..100, rows 50..100
+    EXPECT_EQ(at(95, 95).r, 0); // frame x 0..100, rows 50..100
     EXPECT_EQ(at(105, 95).r, 255);
     EXPECT_EQ(at(95, 45).r, 255);
 }
 
-namespace {
+namespace
+{
 // RGBA pixels of w x h from a fixed pseudo-random sequence; alpha spans 0..255
 // unless opaque.
-std::vector<unsigned char> noise(int w, int h, unsigned seed, bool opaque) {
+std::vector<unsigned char> noise(int w, int h, unsigned seed, bool opaque)
+{
     std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4);
-    for (size_t i = 0; i < rgba.size(); ++i) {
+    for (size_t i = 0; i < rgba.size(); ++i)
+    {
         seed = seed * 1103515245u + 12345u;
         rgba[i] = static_cast<unsigned char>(seed >> 16);
-        if (opaque && i % 4 == 3) rgba[i] = 255;
+        if (opaque && i % 4 == 3)
+            rgba[i] = 255;
     }
     return rgba;
 }
 
 // The same drawing done by SDL itself, on a software renderer of its own, as the
 // engine's renderer would ask for it without copies made ahead.
-class SdlReference {
+class SdlReference
+{
 public:
-    SdlReference(int w, int h) : m_w(w), m_h(h) {
+    SdlReference(int w, int h) : m_w(w), m_h(h)
+    {
         m_surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
-        if (m_surface) m_renderer = SDL_CreateSoftwareRenderer(m_surface);
+        if (m_surface)
+            m_renderer = SDL_CreateSoftwareRenderer(m_surface);
     }
-    ~SdlReference() {
-        if (m_renderer) SDL_DestroyRenderer(m_renderer);
-        if (m_surface) SDL_FreeSurface(m_surface);
+    ~SdlReference()
+    {
+        if (m_renderer)
+            SDL_DestroyRenderer(m_renderer);
+        if (m_surface)
+            SDL_FreeSurface(m_surface);
     }
     bool ok() const { return m_renderer != nullptr; }
-    SDL_Texture* texture(const CCTexture2D& t) {
+    SDL_Texture* texture(const CCTexture2D& t)
+    {
         const int w = static_cast<int>(t.getPixelsWide()), h = static_cast<int>(t.getPixelsHigh());
         SDL_Texture* tex = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
         std::vector<unsigned char> argb(t.getRGBA().size());
@@ -260,7 +291,8 @@ public:
         return tex;
     }
     SDL_Renderer* renderer() { return m_renderer; }
-    std::vector<unsigned char> pixels() {
+    std::vector<unsigned char> pixels()
+    {
         std::vector<unsigned char> rgba(static_cast<size_t>(m_w) * m_h * 4);
         SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), m_w * 4);
         return rgba;
@@ -272,16 +304,20 @@ private:
     SDL_Renderer* m_renderer = nullptr;
 };
 
-int unlikePixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
-    if (a.size() != b.size()) return -1;
+int unlikePixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
+{
+    if (a.size() != b.size())
+        return -1;
     int n = 0;
     for (size_t i = 0; i < a.size(); i += 4)
-        if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]) ++n;
+        if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2])
+            ++n;
     return n;
 }
-}  // namespace
+} // namespace
 
-TEST_F(RenderTest, ScaledFlippedAndClippedBlitsGiveSDLsOwnPixels) {
+TEST_F(RenderTest, ScaledFlippedAndClippedBlitsGiveSDLsOwnPixels)
+{
     const int W = 160, H = 120;
     CCEGLView* view = useView(W, H);
     CCRenderer* r = view->getRenderer();
@@ -298,7 +334,8 @@ TEST_F(RenderTest, ScaledFlippedAndClippedBlitsGiveSDLsOwnPixels) {
     SDL_Texture* sdlBack = sdl.texture(back);
 
     // Quads in window pixels from the top left; clips in whole pixels, none when w is 0.
-    struct Case {
+    struct Case
+    {
         const char* what;
         SDL_Rect src;
         float x, y, w, h;
@@ -310,22 +347,79 @@ TEST_F(RenderTest, ScaledFlippedAndClippedBlitsGiveSDLsOwnPixels) {
         {"part scaled down, tinted", {3, 2, 15, 11}, 70.2f, 5.5f, 9.3f, 6.8f, false, false, {200, 90, 255, 255}, {}},
         {"flipped, unscaled", {0, 0, 23, 17}, 30.5f, 40.2f, 23, 17, true, false, {255, 255, 255, 255}, {}},
         {"flipped part, unscaled", {4, 1, 12, 9}, 90, 60, 12, 9, false, true, {255, 255, 255, 255}, {}},
-        {"flipped and scaled, translucent", {0, 0, 23, 17}, 60.3f, 50.1f, 41.7f, 28.9f, false, true,
-         {180, 255, 120, 128}, {}},
-        {"flipped both ways over the top left", {0, 0, 23, 17}, -12.3f, -7.6f, 40, 30, true, true,
-         {255, 255, 255, 255}, {}},
-        {"scaled over the bottom right", {2, 2, 19, 13}, 140.6f, 105.2f, 40.4f, 30.3f, false, false,
-         {255, 255, 255, 200}, {}},
-        {"scaled inside a clip", {0, 0, 23, 17}, 25.5f, 25.5f, 30.2f, 20.1f, false, false, {255, 255, 255, 255},
+        {"flipped and scaled, translucent",
+         {0, 0, 23, 17},
+         60.3f,
+         50.1f,
+         41.7f,
+         28.9f,
+         false,
+         true,
+         {180, 255, 120, 128},
+         {}},
+        {"flipped both ways over the top left",
+         {0, 0, 23, 17},
+         -12.3f,
+         -7.6f,
+         40,
+         30,
+         true,
+         true,
+         {255, 255, 255, 255},
+         {}},
+        {"scaled over the bottom right",
+         {2, 2, 19, 13},
+         140.6f,
+         105.2f,
+         40.4f,
+         30.3f,
+         false,
+         false,
+         {255, 255, 255, 200},
+         {}},
+        {"scaled inside a clip",
+         {0, 0, 23, 17},
+         25.5f,
+         25.5f,
+         30.2f,
+         20.1f,
+         false,
+         false,
+         {255, 255, 255, 255},
          {20, 20, 60, 40}},
-        {"scaled across a clip's edge", {0, 0, 23, 17}, 12.5f, 30.4f, 47.3f, 26.6f, false, false,
-         {255, 255, 255, 255}, {30, 20, 50, 45}},
-        {"flipped and scaled across a clip's edge", {0, 0, 23, 17}, 12.5f, 30.4f, 47.3f, 26.6f, true, false,
-         {255, 255, 255, 255}, {30, 20, 50, 45}},
-        {"scaled across a clip and the window's edge", {0, 0, 23, 17}, -9.5f, 80.4f, 47.3f, 46.6f, false, false,
-         {255, 255, 255, 255}, {0, 90, 30, 30}},
+        {"scaled across a clip's edge",
+         {0, 0, 23, 17},
+         12.5f,
+         30.4f,
+         47.3f,
+         26.6f,
+         false,
+         false,
+         {255, 255, 255, 255},
+         {30, 20, 50, 45}},
+        {"flipped and scaled across a clip's edge",
+         {0, 0, 23, 17},
+         12.5f,
+         30.4f,
+         47.3f,
+         26.6f,
+         true,
+         false,
+         {255, 255, 255, 255},
+         {30, 20, 50, 45}},
+        {"scaled across a clip and the window's edge",
+         {0, 0, 23, 17},
+         -9.5f,
+         80.4f,
+         47.3f,
+         46.6f,
+         false,
+         false,
+         {255, 255, 255, 255},
+         {0, 90, 30, 30}},
     };
-    auto drawCase = [&](const Case& c) {
+    auto drawCase = [&](const Case& c)
+    {
         r->clear(ccc4f(1, 1, 1, 1));
         CCQuadCommand b;
         b.texture = &back;
@@ -333,7 +427,8 @@ TEST_F(RenderTest, ScaledFlippedAndClippedBlitsGiveSDLsOwnPixels) {
         b.size = CCSize(W, H);
         r->drawQuad(b);
         // Design y grows upwards.
-        if (c.clip.w > 0) r->setClipRect(CCRect(c.clip.x, H - c.clip.y - c.clip.h, c.clip.w, c.clip.h));
+        if (c.clip.w > 0)
+            r->setClipRect(CCRect(c.clip.x, H - c.clip.y - c.clip.h, c.clip.w, c.clip.h));
         CCQuadCommand q;
         q.texture = &sprite;
         q.textureRect = CCRect(c.src.x, c.src.y, c.src.w, c.src.h);
@@ -352,7 +447,8 @@ TEST_F(RenderTest, ScaledFlippedAndClippedBlitsGiveSDLsOwnPixels) {
         SDL_SetRenderDrawColor(s, 255, 255, 255, 255);
         SDL_RenderClear(s);
         SDL_RenderCopyF(s, sdlBack, nullptr, nullptr);
-        if (c.clip.w > 0) SDL_RenderSetClipRect(s, &c.clip);
+        if (c.clip.w > 0)
+            SDL_RenderSetClipRect(s, &c.clip);
         // The rectangle as the renderer works it out from the quad.
         const float x1 = q.transform.tx + c.w, y1 = q.transform.ty + c.h;
         const SDL_FRect dst{q.transform.tx, H - y1, x1 - q.transform.tx, y1 - q.transform.ty};
@@ -367,7 +463,8 @@ TEST_F(RenderTest, ScaledFlippedAndClippedBlitsGiveSDLsOwnPixels) {
         capture(view);
         return unlikePixels(pixels, sdl.pixels());
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         EXPECT_EQ(drawCase(c), 0) << c.what;
         EXPECT_EQ(drawCase(c), 0) << c.what << ", drawn again";
     }
@@ -381,17 +478,20 @@ TEST_F(RenderTest, ScaledFlippedAndClippedBlitsGiveSDLsOwnPixels) {
     r->textureReleased(&sprite);
 }
 
-TEST_F(RenderTest, AKeptFrameIsReadBackAndOnlyUntilTheNextPresent) {
+TEST_F(RenderTest, AKeptFrameIsReadBackAndOnlyUntilTheNextPresent)
+{
     CCEGLView* view = useView(40, 30);
     CCRenderer* r = view->getRenderer();
     ASSERT_NE(r, nullptr);
-    auto frame = [&](float red, bool present) {
+    auto frame = [&](float red, bool present)
+    {
         r->clear(ccc4f(red, 0, 1 - red, 1));
-        if (present) r->present();
+        if (present)
+            r->present();
     };
     r->keepNextFrame();
     frame(1, true);
-    frame(0, false);  // drawing the next frame does not reach the kept one
+    frame(0, false); // drawing the next frame does not reach the kept one
     capture(view);
     EXPECT_EQ(at(20, 15).r, 255);
     frame(0, true);

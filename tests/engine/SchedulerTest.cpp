@@ -3,47 +3,62 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 std::vector<std::string>* g_log = nullptr;
 
-struct Ticker : CCNode {
+struct Ticker : CCNode
+{
     std::string name;
     std::vector<float> calls;
-    static Ticker* make(const std::string& n) {
+    static Ticker* make(const std::string& n)
+    {
         Ticker* t = new Ticker();
         t->name = n;
         t->autorelease();
         return t;
     }
-    void tick(float dt) {
+    void tick(float dt)
+    {
         calls.push_back(dt);
-        if (g_log) g_log->push_back(name + ".tick");
+        if (g_log)
+            g_log->push_back(name + ".tick");
     }
-    void other(float) {
-        if (g_log) g_log->push_back(name + ".other");
+    void other(float)
+    {
+        if (g_log)
+            g_log->push_back(name + ".other");
     }
-    void update(float) override {
-        if (g_log) g_log->push_back(name + ".update");
+    void update(float) override
+    {
+        if (g_log)
+            g_log->push_back(name + ".update");
     }
 };
 
-struct LoggingAction : CCActionInterval {
-    void step(float) override {
-        if (g_log) g_log->push_back("action.step");
+struct LoggingAction : CCActionInterval
+{
+    void step(float) override
+    {
+        if (g_log)
+            g_log->push_back("action.step");
     }
     bool isDone() override { return false; }
 };
-}  // namespace
+} // namespace
 
-class SchedulerTest : public EngineTest {
+class SchedulerTest : public EngineTest
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         EngineTest::SetUp();
         g_log = &log;
         scene = CCScene::create();
         run(scene);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         g_log = nullptr;
         EngineTest::TearDown();
     }
@@ -51,7 +66,8 @@ protected:
     CCScene* scene = nullptr;
 };
 
-TEST_F(SchedulerTest, SchedulesArePausedOffStageAndResumeOnEntry) {
+TEST_F(SchedulerTest, SchedulesArePausedOffStageAndResumeOnEntry)
+{
     Ticker* t = Ticker::make("t");
     t->retain();
     t->schedule(schedule_selector(Ticker::tick));
@@ -71,7 +87,8 @@ TEST_F(SchedulerTest, SchedulesArePausedOffStageAndResumeOnEntry) {
     t->release();
 }
 
-TEST_F(SchedulerTest, CleanupEndsSchedulesForGood) {
+TEST_F(SchedulerTest, CleanupEndsSchedulesForGood)
+{
     Ticker* t = Ticker::make("t");
     t->retain();
     scene->addChild(t);
@@ -85,24 +102,28 @@ TEST_F(SchedulerTest, CleanupEndsSchedulesForGood) {
     t->release();
 }
 
-TEST_F(SchedulerTest, IntervalRepeatDelayAndOnceFireAtTheRightTicks) {
-    struct Case {
+TEST_F(SchedulerTest, IntervalRepeatDelayAndOnceFireAtTheRightTicks)
+{
+    struct Case
+    {
         const char* what;
         float interval;
         unsigned int repeat;
         float delay;
-        std::vector<size_t> firesAfterTick;  // cumulative call count after each 0.25 s tick
+        std::vector<size_t> firesAfterTick; // cumulative call count after each 0.25 s tick
     } cases[] = {
         {"every frame", 0, kCCRepeatForever, 0, {1, 2, 3, 4, 5, 6}},
         {"every 0.5 s", 0.5f, kCCRepeatForever, 0, {0, 1, 1, 2, 2, 3}},
         {"twice more after 0.5 s", 0.25f, 2, 0.5f, {0, 1, 2, 3, 3, 3}},
         {"once after 0.75 s", 0, 0, 0.75f, {0, 0, 1, 1, 1, 1}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         Ticker* t = Ticker::make(c.what);
         scene->addChild(t);
         t->schedule(schedule_selector(Ticker::tick), c.interval, c.repeat, c.delay);
-        for (size_t i = 0; i < c.firesAfterTick.size(); ++i) {
+        for (size_t i = 0; i < c.firesAfterTick.size(); ++i)
+        {
             director->stepFrame(0.25f);
             EXPECT_EQ(t->calls.size(), c.firesAfterTick[i]) << c.what << " after tick " << i + 1;
         }
@@ -110,7 +131,8 @@ TEST_F(SchedulerTest, IntervalRepeatDelayAndOnceFireAtTheRightTicks) {
     }
 }
 
-TEST_F(SchedulerTest, SchedulingAgainUpdatesTheTimerInsteadOfDoublingIt) {
+TEST_F(SchedulerTest, SchedulingAgainUpdatesTheTimerInsteadOfDoublingIt)
+{
     Ticker* t = Ticker::make("t");
     scene->addChild(t);
     t->scheduleOnce(schedule_selector(Ticker::tick), 0.001f);
@@ -125,10 +147,12 @@ TEST_F(SchedulerTest, SchedulingAgainUpdatesTheTimerInsteadOfDoublingIt) {
     EXPECT_EQ(t->calls.size(), 2u);
 }
 
-TEST_F(SchedulerTest, ATimerRestartedDuringATickCountsFromTheRestart) {
+TEST_F(SchedulerTest, ATimerRestartedDuringATickCountsFromTheRestart)
+{
     // A per-frame poll restarts a pending one-shot (a second request for the same
     // re-layout): like a timer made during the tick, it first runs on the next one.
-    struct Restarter : Ticker {
+    struct Restarter : Ticker
+    {
         Ticker* other = nullptr;
         void poll(float) { other->scheduleOnce(schedule_selector(Ticker::tick), 0.001f); }
     };
@@ -147,12 +171,13 @@ TEST_F(SchedulerTest, ATimerRestartedDuringATickCountsFromTheRestart) {
     EXPECT_EQ(t->calls.size(), 1u);
 }
 
-TEST_F(SchedulerTest, ATickRunsActionsThenUpdateTargetsThenPerFrameSelectorsThenTimers) {
+TEST_F(SchedulerTest, ATickRunsActionsThenUpdateTargetsThenPerFrameSelectorsThenTimers)
+{
     Ticker* a = Ticker::make("a");
     Ticker* b = Ticker::make("b");
     scene->addChild(a);
     scene->addChild(b);
-    a->schedule(schedule_selector(Ticker::other), 0.05f);  // a timer, scheduled first
+    a->schedule(schedule_selector(Ticker::other), 0.05f); // a timer, scheduled first
     b->schedule(schedule_selector(Ticker::tick));
     a->schedule(schedule_selector(Ticker::tick));
     b->schedule(schedule_selector(Ticker::other));
@@ -162,10 +187,13 @@ TEST_F(SchedulerTest, ATickRunsActionsThenUpdateTargetsThenPerFrameSelectorsThen
     EXPECT_EQ(log, (std::vector<std::string>{"action.step", "a.update", "b.tick", "a.tick", "b.other", "a.other"}));
 }
 
-TEST_F(SchedulerTest, TimersMayUnscheduleAndScheduleFromInsideACallBack) {
-    struct SelfRemoving : Ticker {
+TEST_F(SchedulerTest, TimersMayUnscheduleAndScheduleFromInsideACallBack)
+{
+    struct SelfRemoving : Ticker
+    {
         Ticker* victim = nullptr;
-        void first(float dt) {
+        void first(float dt)
+        {
             tick(dt);
             unschedule(schedule_selector(SelfRemoving::first));
             victim->unscheduleAllSelectors();
@@ -186,7 +214,8 @@ TEST_F(SchedulerTest, TimersMayUnscheduleAndScheduleFromInsideACallBack) {
     EXPECT_EQ(log, (std::vector<std::string>{"s.tick", "s.other"}));
 }
 
-TEST_F(SchedulerTest, TheFirstFrameAfterAStartHasNoTime) {
+TEST_F(SchedulerTest, TheFirstFrameAfterAStartHasNoTime)
+{
     Ticker* t = Ticker::make("t");
     scene->addChild(t);
     t->schedule(schedule_selector(Ticker::tick));

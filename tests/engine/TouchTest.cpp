@@ -4,46 +4,57 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 std::vector<std::string>* g_touchLog = nullptr;
 
-struct Handler : CCObject, CCTouchDelegate {
+struct Handler : CCObject, CCTouchDelegate
+{
     std::string name;
     bool claims;
     std::function<void()> onBegan;
     Handler(const std::string& n, bool c) : name(n), claims(c) {}
-    bool ccTouchBegan(CCTouch*, CCEvent*) override {
+    bool ccTouchBegan(CCTouch*, CCEvent*) override
+    {
         g_touchLog->push_back(name + ".began");
-        if (onBegan) onBegan();
+        if (onBegan)
+            onBegan();
         return claims;
     }
     void ccTouchMoved(CCTouch*, CCEvent*) override { g_touchLog->push_back(name + ".moved"); }
     void ccTouchEnded(CCTouch*, CCEvent*) override { g_touchLog->push_back(name + ".ended"); }
-    void ccTouchesBegan(CCSet* s, CCEvent*) override {
+    void ccTouchesBegan(CCSet* s, CCEvent*) override
+    {
         g_touchLog->push_back(name + ".all-began " + std::to_string(s->count()));
     }
 };
-}  // namespace
+} // namespace
 
-class TouchTest : public EngineTest {
+class TouchTest : public EngineTest
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         EngineTest::SetUp();
         g_touchLog = &log;
         dispatcher = new CCTouchDispatcher();
         dispatcher->init();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         dispatcher->release();
-        for (Handler* h : handlers) h->release();
+        for (Handler* h : handlers)
+            h->release();
         g_touchLog = nullptr;
         EngineTest::TearDown();
     }
-    Handler* handler(const std::string& name, bool claims) {
+    Handler* handler(const std::string& name, bool claims)
+    {
         handlers.push_back(new Handler(name, claims));
         return handlers.back();
     }
-    void click() {
+    void click()
+    {
         dispatcher->pointerDown(CCPoint(10, 10));
         dispatcher->pointerMove(CCPoint(12, 10));
         dispatcher->pointerUp(CCPoint(12, 10));
@@ -53,7 +64,8 @@ protected:
     CCTouchDispatcher* dispatcher = nullptr;
 };
 
-TEST_F(TouchTest, LowerPriorityFirstAndAtEqualPriorityTheLaterRegistrationFirst) {
+TEST_F(TouchTest, LowerPriorityFirstAndAtEqualPriorityTheLaterRegistrationFirst)
+{
     dispatcher->addTargetedDelegate(handler("panel", false), -128, false);
     dispatcher->addTargetedDelegate(handler("menu", false), -128, true);
     dispatcher->addTargetedDelegate(handler("board", false), -9999, false);
@@ -62,19 +74,26 @@ TEST_F(TouchTest, LowerPriorityFirstAndAtEqualPriorityTheLaterRegistrationFirst)
     EXPECT_EQ(log, (std::vector<std::string>{"board.began", "menu.began", "panel.began", "late.began"}));
 }
 
-TEST_F(TouchTest, ClaimsGetTheRestOfTheTouchAndSwallowingHidesItFromLaterHandlers) {
-    struct Case {
+TEST_F(TouchTest, ClaimsGetTheRestOfTheTouchAndSwallowingHidesItFromLaterHandlers)
+{
+    struct Case
+    {
         const char* what;
         bool firstClaims, firstSwallows;
         std::vector<std::string> expected;
     } cases[] = {
-        {"claim without swallowing", true, false,
+        {"claim without swallowing",
+         true,
+         false,
          {"first.began", "second.began", "first.moved", "second.moved", "first.ended", "second.ended"}},
         {"claim and swallow", true, true, {"first.began", "first.moved", "first.ended"}},
-        {"no claim: swallowing has no effect", false, true,
+        {"no claim: swallowing has no effect",
+         false,
+         true,
          {"first.began", "second.began", "second.moved", "second.ended"}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         log.clear();
         dispatcher->removeAllDelegates();
         dispatcher->addTargetedDelegate(handler("second", true), 0, false);
@@ -84,7 +103,8 @@ TEST_F(TouchTest, ClaimsGetTheRestOfTheTouchAndSwallowingHidesItFromLaterHandler
     }
 }
 
-TEST_F(TouchTest, StandardDelegatesGetOnlyTheTouchesNoTargetedDelegateSwallowed) {
+TEST_F(TouchTest, StandardDelegatesGetOnlyTheTouchesNoTargetedDelegateSwallowed)
+{
     dispatcher->addStandardDelegate(handler("layer", false), 0);
     Handler* menu = handler("menu", true);
     dispatcher->addTargetedDelegate(menu, -128, true);
@@ -95,13 +115,15 @@ TEST_F(TouchTest, StandardDelegatesGetOnlyTheTouchesNoTargetedDelegateSwallowed)
     EXPECT_EQ(log, (std::vector<std::string>{"menu.began", "menu.ended", "menu.began", "layer.all-began 1"}));
 }
 
-TEST_F(TouchTest, DelegatesAddedOrRemovedDuringADispatchTakeEffectAfterIt) {
+TEST_F(TouchTest, DelegatesAddedOrRemovedDuringADispatchTakeEffectAfterIt)
+{
     Handler* opener = handler("opener", false);
     Handler* added = handler("added", true);
     Handler* removed = handler("removed", false);
     dispatcher->addTargetedDelegate(removed, 0, false);
     dispatcher->addTargetedDelegate(opener, -1, false);
-    opener->onBegan = [&] {
+    opener->onBegan = [&]
+    {
         dispatcher->addTargetedDelegate(added, -200, true);
         dispatcher->removeDelegate(removed);
     };
@@ -114,18 +136,21 @@ TEST_F(TouchTest, DelegatesAddedOrRemovedDuringADispatchTakeEffectAfterIt) {
     EXPECT_EQ(log, (std::vector<std::string>{"added.began"}));
 }
 
-TEST_F(TouchTest, MouseReachesTheDispatcherInDesignPointsFromTheBottomLeft) {
+TEST_F(TouchTest, MouseReachesTheDispatcherInDesignPointsFromTheBottomLeft)
+{
     CCEGLView* view = useView(400, 200);
     view->setDesignResolutionSize(800, 400, kResolutionExactFit);
-    struct Where : CCObject, CCTouchDelegate {
+    struct Where : CCObject, CCTouchDelegate
+    {
         CCPoint at;
-        bool ccTouchBegan(CCTouch* t, CCEvent*) override {
+        bool ccTouchBegan(CCTouch* t, CCEvent*) override
+        {
             at = t->getLocation();
             return false;
         }
     } where;
     director->getTouchDispatcher()->addTargetedDelegate(&where, 0, false);
-    view->handleMouseMove(5, 5);  // no button held: no touch
+    view->handleMouseMove(5, 5); // no button held: no touch
     EXPECT_EQ(where.at, CCPointZero);
     view->handleMouseDown(100, 50);
     EXPECT_EQ(where.at, CCPoint(200, 300));
@@ -134,20 +159,25 @@ TEST_F(TouchTest, MouseReachesTheDispatcherInDesignPointsFromTheBottomLeft) {
     EXPECT_EQ(director->convertToGL(CCPoint(100, 50)), CCPoint(100, 350));
 }
 
-TEST_F(TouchTest, LayersRegisterOnStageParentBeforeChildAndLeaveWithTheStage) {
+TEST_F(TouchTest, LayersRegisterOnStageParentBeforeChildAndLeaveWithTheStage)
+{
     useView(100, 100);
-    struct Recording : CCLayer {
+    struct Recording : CCLayer
+    {
         std::string name;
-        void registerWithTouchDispatcher() override {
+        void registerWithTouchDispatcher() override
+        {
             g_touchLog->push_back(name + ".registered");
             CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, -128, false);
         }
-        bool ccTouchBegan(CCTouch*, CCEvent*) override {
+        bool ccTouchBegan(CCTouch*, CCEvent*) override
+        {
             g_touchLog->push_back(name + ".began");
             return false;
         }
     };
-    auto make = [](const char* n) {
+    auto make = [](const char* n)
+    {
         Recording* r = new Recording();
         r->init();
         r->name = n;
@@ -170,14 +200,15 @@ TEST_F(TouchTest, LayersRegisterOnStageParentBeforeChildAndLeaveWithTheStage) {
     child->removeFromParentAndCleanup(true);
     director->getTouchDispatcher()->pointerDown(CCPoint(1, 1));
     director->getTouchDispatcher()->pointerUp(CCPoint(1, 1));
-    parent->addChild(child);  // registration comes back on re-entry
+    parent->addChild(child); // registration comes back on re-entry
     director->getTouchDispatcher()->pointerDown(CCPoint(1, 1));
     director->getTouchDispatcher()->pointerUp(CCPoint(1, 1));
     EXPECT_EQ(log, (std::vector<std::string>{"parent.began", "child.registered", "child.began", "parent.began"}));
     child->release();
 }
 
-TEST_F(TouchTest, ThePlainLayerClaimsNothingThroughItsStandardRegistration) {
+TEST_F(TouchTest, ThePlainLayerClaimsNothingThroughItsStandardRegistration)
+{
     useView(100, 100);
     CCLayer* layer = CCLayer::create();
     layer->setTouchEnabled(true);
@@ -193,8 +224,10 @@ TEST_F(TouchTest, ThePlainLayerClaimsNothingThroughItsStandardRegistration) {
     director->getTouchDispatcher()->removeDelegate(behind);
 }
 
-TEST_F(TouchTest, TypedTextReachesOnlyTheAttachedInputDelegate) {
-    struct Field : CCIMEDelegate {
+TEST_F(TouchTest, TypedTextReachesOnlyTheAttachedInputDelegate)
+{
+    struct Field : CCIMEDelegate
+    {
         bool willing = true;
         std::string text;
         int deletes = 0;

@@ -14,7 +14,10 @@ namespace
 {
 
 std::vector<std::string> g_questions;
-void recordQuestion(const char* text) { g_questions.push_back(text); }
+void recordQuestion(const char* text)
+{
+    g_questions.push_back(text);
+}
 
 struct Screen
 {
@@ -31,11 +34,8 @@ TEST(Director, WindowIsSizedToFitTheScreen)
         int w, h, screenW, screenH;
         float frameW, frameH;
     } cases[] = {
-        {1280, 720, 1920, 1080, 1286, 753},
-        {1280, 720, 1024, 768, 1024, 713},
-        {1280, 720, 1000, 800, 800, 545},
-        {1280, 720, 1280, 1024, 1286, 753},
-        {800, 700, 1600, 720, 806, 733},
+        {1280, 720, 1920, 1080, 1286, 753}, {1280, 720, 1024, 768, 1024, 713}, {1280, 720, 1000, 800, 800, 545},
+        {1280, 720, 1280, 1024, 1286, 753}, {800, 700, 1600, 720, 806, 733},
     };
     for (const Case& c : cases)
     {
@@ -161,7 +161,10 @@ public:
     }
 };
 
-void countPoll(const char*) { ++g_nPolls; }
+void countPoll(const char*)
+{
+    ++g_nPolls;
+}
 
 } // namespace
 

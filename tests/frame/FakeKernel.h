@@ -12,7 +12,13 @@
 
 struct SentMessage
 {
-    enum Kind { Socket, Process, Ready, Chat } kind;
+    enum Kind
+    {
+        Socket,
+        Process,
+        Ready,
+        Chat
+    } kind;
     WORD wMain;
     WORD wSub;
     std::vector<BYTE> data;
@@ -40,7 +46,11 @@ public:
         return nullptr;
     }
     bool CheckParameter(void*) override { return true; }
-    bool CloseClientKernel() override { ++nClosed; return true; }
+    bool CloseClientKernel() override
+    {
+        ++nClosed;
+        return true;
+    }
     bool InitClientKernel(LPCTSTR, IUnknownEx*) override { return true; }
     bool IsUserFree() override { return bUserFree; }
     bool IsLookonMode() override { return false; }
@@ -52,7 +62,10 @@ public:
     void SetGameStatus(BYTE s) override { cbGameStatus = s; }
     WORD GetMeChairID() override { return bHaveMe ? me.wChairID : 0xFFFF; }
     tagUserData* GetMeUserData() override { return bHaveMe ? &me : nullptr; }
-    tagUserData* GetUserData(WORD wChair) override { return bHaveChairUser && bHaveMe && wChair == me.wChairID ? &me : nullptr; }
+    tagUserData* GetUserData(WORD wChair) override
+    {
+        return bHaveChairUser && bHaveMe && wChair == me.wChairID ? &me : nullptr;
+    }
     bool InsertSystemMessage(LPCTSTR, WORD) override { return true; }
     bool SendSocketData(WORD m, WORD s, void* p, WORD n) override { return record(SentMessage::Socket, m, s, p, n); }
     bool SendSocketData(WORD m, WORD s) override { return record(SentMessage::Socket, m, s, nullptr, 0); }

@@ -51,16 +51,22 @@ TEST_F(FrameDialogTest, SeatMappingTurnsTheLocalPlayerToTheMiddleSeat)
         DWORD dwMode;
         WORD wOwn, wChair, wView;
     } cases[] = {
-        {4, 0, 0, 3, 0, 3}, {4, 0, 0, 3, 1, 0}, {4, 0, 0, 3, 2, 1}, {4, 0, 0, 3, 3, 2},
-        {6, 0, 0, 0, 0, 3}, {6, 0, 0, 0, 5, 2},
+        {4, 0, 0, 3, 0, 3},
+        {4, 0, 0, 3, 1, 0},
+        {4, 0, 0, 3, 2, 1},
+        {4, 0, 0, 3, 3, 2},
+        {6, 0, 0, 0, 0, 3},
+        {6, 0, 0, 0, 5, 2},
         // The 1012/99 room is laid out on seven seats whatever its chair count.
-        {4, 1012, 99, 0, 0, 3}, {4, 1012, 99, 0, 3, 6},
+        {4, 1012, 99, 0, 0, 3},
+        {4, 1012, 99, 0, 3, 6},
         {4, 1012, 86, 0, 3, 1},
     };
     for (const Case& c : cases)
     {
         seat(c.wChairCount, c.wKind, c.dwMode, c.wOwn);
-        EXPECT_EQ(dlg.SwitchViewChairID(c.wChair), c.wView) << "chairs " << c.wChairCount << " own " << c.wOwn << " chair " << c.wChair;
+        EXPECT_EQ(dlg.SwitchViewChairID(c.wChair), c.wView)
+            << "chairs " << c.wChairCount << " own " << c.wOwn << " chair " << c.wChair;
         EXPECT_EQ(dlg.FlipSwitchViewChairID(c.wView), c.wChair) << "view " << c.wView;
     }
 }
@@ -204,7 +210,8 @@ TEST_F(FrameDialogTest, NetworkSendsFillInTheGameMainCommand)
 
 TEST_F(FrameDialogTest, HeadImageAnswerNeedsTwoWordsAndATerminatedText)
 {
-    auto answer = [](DWORD a, DWORD b, const char* text, size_t textBytes) {
+    auto answer = [](DWORD a, DWORD b, const char* text, size_t textBytes)
+    {
         std::vector<BYTE> data(8 + textBytes);
         std::memcpy(data.data(), &a, 4);
         std::memcpy(data.data() + 4, &b, 4);

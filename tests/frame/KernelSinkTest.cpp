@@ -44,12 +44,10 @@ TEST_F(KernelSinkTest, SocketEventsGoToTheGameTheFrameOrNobody)
         bool bTaken;
         const char* call; // the dialog hook that runs, or null
     } cases[] = {
-        {100, 5, true, "OnGameMessage 5"},
-        {101, 302, true, nullptr},   // heartbeat answer, handled by the frame
-        {101, 999, false, nullptr},  // a frame message nobody handles
-        {200, 100, true, nullptr}, {200, 101, true, nullptr}, {200, 102, true, nullptr},
-        {200, 103, false, nullptr},
-        {1, 1, false, nullptr},
+        {100, 5, true, "OnGameMessage 5"}, {101, 302, true, nullptr}, // heartbeat answer, handled by the frame
+        {101, 999, false, nullptr},                                   // a frame message nobody handles
+        {200, 100, true, nullptr},         {200, 101, true, nullptr}, {200, 102, true, nullptr},
+        {200, 103, false, nullptr},        {1, 1, false, nullptr},
     };
     for (const Case& c : cases)
     {
@@ -77,8 +75,8 @@ TEST_F(KernelSinkTest, FrameMessagesCheckTheirRecordSizes)
         WORD wSize;
         bool bTaken;
     } cases[] = {
-        {32, join, 104, true}, {32, join, 50, false}, {753, score, 16, true}, {753, score, 20, false},
-        {302, nullptr, 0, true}, {3, nullptr, 0, false},
+        {32, join, 104, true},   {32, join, 50, false},   {753, score, 16, true},
+        {753, score, 20, false}, {302, nullptr, 0, true}, {3, nullptr, 0, false},
     };
     for (const Case& c : cases)
     {
@@ -108,16 +106,17 @@ TEST_F(KernelSinkTest, EventsReachTheirDialogHooks)
     sink->CloseGameFrame(true);
     EXPECT_EQ(dlg.calls, std::vector<std::string>({"OnNetInitFinish", "OnGetServerInfoFinish", "OnGameScene",
                                                    "OnLookonChanged", "OnEventUserScore", "OnEventUserStatus",
-                                                   "OnEventInitProperty 3", "OnEventInitFlower 4",
-                                                   "OnEventVUNO", "OnEventUpdateGoods", "SetHeadImageResult 1 2",
-                                                   "OnEventFlower 8 5", "OnEventFlower 7 4", "OnEventFlower 7 5"}));
+                                                   "OnEventInitProperty 3", "OnEventInitFlower 4", "OnEventVUNO",
+                                                   "OnEventUpdateGoods", "SetHeadImageResult 1 2", "OnEventFlower 8 5",
+                                                   "OnEventFlower 7 4", "OnEventFlower 7 5"}));
     EXPECT_FALSE(sink->OnEventChannel(nullptr, nullptr, 0, nullptr));
     EXPECT_TRUE(sink->IsEnabled());
     HWND hWnd = DwordToHandle(0x1234);
     dlg.SetHWnd(&hWnd);
     EXPECT_EQ(sink->GetFrameWnd(), hWnd);
     EXPECT_TRUE(sink->OnUserChatMessage(&other, nullptr, "hi", 0xFF000000));
-    EXPECT_EQ(sink->QueryInterface(IID_IClientKernelSink, VER_IClientKernelSink), static_cast<IClientKernelSink*>(sink));
+    EXPECT_EQ(sink->QueryInterface(IID_IClientKernelSink, VER_IClientKernelSink),
+              static_cast<IClientKernelSink*>(sink));
     EXPECT_NE(sink->QueryInterface(IID_IUnknownEx, VER_IUnknownEx), nullptr);
     EXPECT_EQ(sink->QueryInterface(IID_IClientKernel, VER_IClientKernel), nullptr);
 }
@@ -189,8 +188,8 @@ TEST(KernelSinkSeats, PlayersWhoEnteredBeforeTheLocalUserAreSeatedWhenItArrives)
         const tagUserData* pOwnSeat = dlg.GetUserInfo(2);
         EXPECT_EQ(pOwnSeat != nullptr ? pOwnSeat->dwUserID : 0, c.dwAtOwnSeat) << c.what;
         // The game heard of each user once, when the user came.
-        EXPECT_EQ(dlg.calls, std::vector<std::string>({"OnEventUserEnter 0", "OnEventUserEnter 1",
-                                                       "OnEventUserEnter 2", "OnEventUserEnter 3"}))
+        EXPECT_EQ(dlg.calls, std::vector<std::string>({"OnEventUserEnter 0", "OnEventUserEnter 1", "OnEventUserEnter 2",
+                                                       "OnEventUserEnter 3"}))
             << c.what;
         EXPECT_TRUE(boxes.records().empty());
 
@@ -207,7 +206,10 @@ TEST(KernelSinkChat, ColourAndSpeakerFollowTheRoom)
         DWORD dwColor;
         BYTE r, g, b;
     } colours[] = {
-        {0xFF0000, 0, 255, 0}, {0xFF000000, 255, 0, 0}, {0x0000FF00, 0, 0, 255}, {0x000000FF, 0, 0, 0},
+        {0xFF0000, 0, 255, 0},
+        {0xFF000000, 255, 0, 0},
+        {0x0000FF00, 0, 0, 255},
+        {0x000000FF, 0, 0, 0},
     };
     for (const Case& c : colours)
     {

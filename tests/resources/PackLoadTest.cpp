@@ -36,10 +36,7 @@ protected:
         director->stepFrame(1.0f / 60);
     }
 
-    void TearDown() override
-    {
-        closeStage();
-    }
+    void TearDown() override { closeStage(); }
 
     std::string messages() const
     {
@@ -48,7 +45,6 @@ protected:
             all += r.title + ": " + r.text + "\n";
         return all;
     }
-
 };
 
 TEST_F(PackLoadTest, SharedDialogsAndTheSettingsPanelBuild)
@@ -72,7 +68,8 @@ TEST_F(PackLoadTest, SharedDialogsAndTheSettingsPanelBuild)
 
 TEST_F(PackLoadTest, EveryButtonStripCutsIntoFourFrames)
 {
-    for (const Shape& shape : kShapes) {
+    for (const Shape& shape : kShapes)
+    {
         if (shape.frames != 4)
             continue;
         SCOPED_TRACE(shape.path);
@@ -91,11 +88,12 @@ TEST_F(PackLoadTest, ListedExpressionsAnimateFromTheirSheets)
     std::map<unsigned long, tagExpreesion>* expressions = ZEMTools::getInstance()->GetExpreesionList();
     ASSERT_NE(expressions, nullptr);
     ASSERT_FALSE(expressions->empty());
-    for (auto& [id, row] : *expressions) {
+    for (auto& [id, row] : *expressions)
+    {
         SCOPED_TRACE(row.pic);
-        ZEMAnimation* animation = ZEMAnimationHelper::GetInstance()->GetAnimation(
-            std::string("GameCommon/Chat/SelfExpression/") + row.pic, row.xCount, row.yCount, row.sumCount,
-            row.dely, false);
+        ZEMAnimation* animation =
+            ZEMAnimationHelper::GetInstance()->GetAnimation(std::string("GameCommon/Chat/SelfExpression/") + row.pic,
+                                                            row.xCount, row.yCount, row.sumCount, row.dely, false);
         ASSERT_NE(animation, nullptr);
         EXPECT_EQ(static_cast<int>(animation->getFrames()->count()), row.sumCount);
     }
@@ -113,9 +111,8 @@ TEST_F(PackLoadTest, QuickPhrasesReachTheEngineAsUtf8)
 
 TEST_F(PackLoadTest, CountdownFontDrawsDigits)
 {
-    CCLabelBMFont* label =
-        CCLabelBMFont::create("15", "GameCommon/GameFrame/roomSetting/futura-48.fnt", kCCLabelAutomaticWidth,
-                              kCCTextAlignmentCenter);
+    CCLabelBMFont* label = CCLabelBMFont::create("15", "GameCommon/GameFrame/roomSetting/futura-48.fnt",
+                                                 kCCLabelAutomaticWidth, kCCTextAlignmentCenter);
     ASSERT_NE(label, nullptr);
     EXPECT_GT(label->getContentSize().width, 10);
     EXPECT_LE(label->getContentSize().height, 48);

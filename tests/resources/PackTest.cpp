@@ -64,7 +64,8 @@ SDL_Color PixelAt(const SDL_Surface* s, int x, int y)
 bool MarkerIs(const SDL_Surface* s, int x, int height, SDL_Color want)
 {
     for (int dy = 1; dy <= 3; ++dy)
-        for (int dx = 0; dx < 3; ++dx) {
+        for (int dx = 0; dx < 3; ++dx)
+        {
             SDL_Color c = PixelAt(s, x + dx, height - dy);
             if (c.r != want.r || c.g != want.g || c.b != want.b || c.a != 255)
                 return false;
@@ -97,7 +98,8 @@ protected:
 
 TEST_F(PackTest, EveryImageHasItsFrameCountAndFitsItsPlace)
 {
-    for (const Shape& shape : kShapes) {
+    for (const Shape& shape : kShapes)
+    {
         SCOPED_TRACE(shape.path);
         Picture picture = Load(shape.path);
         ASSERT_TRUE(picture) << IMG_GetError();
@@ -113,7 +115,8 @@ TEST_F(PackTest, EveryImageHasItsFrameCountAndFitsItsPlace)
 TEST_F(PackTest, ButtonStripsShowTheirStatesInOrder)
 {
     const SDL_Color order[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {128, 128, 128, 255}};
-    for (const Shape& shape : kShapes) {
+    for (const Shape& shape : kShapes)
+    {
         if (shape.frames != 4)
             continue;
         SCOPED_TRACE(shape.path);
@@ -128,8 +131,9 @@ TEST_F(PackTest, ButtonStripsShowTheirStatesInOrder)
 TEST_F(PackTest, ChosenChatTabIsBrightNotGreyedOut)
 {
     // A tab's disabled frame is the only sign of the active tab.
-    for (const char* tab : {"GameCommon/Chat/button/0.png", "GameCommon/Chat/button/1.png",
-                            "GameCommon/Chat/button/2.png"}) {
+    for (const char* tab :
+         {"GameCommon/Chat/button/0.png", "GameCommon/Chat/button/1.png", "GameCommon/Chat/button/2.png"})
+    {
         SCOPED_TRACE(tab);
         Picture picture = Load(tab);
         ASSERT_TRUE(picture);
@@ -163,7 +167,8 @@ TEST_F(PackTest, ExpressionSheetsMatchTheirListRows)
     TiXmlElement* root = doc.FirstChildElement("Expressions");
     ASSERT_NE(root, nullptr);
     std::set<int> shown;
-    for (TiXmlElement* row = root->FirstChildElement(); row != nullptr; row = row->NextSiblingElement()) {
+    for (TiXmlElement* row = root->FirstChildElement(); row != nullptr; row = row->NextSiblingElement())
+    {
         const char* pic = row->Attribute("pic");
         const char* smalPic = row->Attribute("smalPic");
         ASSERT_TRUE(pic && smalPic && row->Attribute("dely"));
@@ -179,7 +184,7 @@ TEST_F(PackTest, ExpressionSheetsMatchTheirListRows)
         ASSERT_GT(cols, 0);
         ASSERT_GT(rows, 0);
         EXPECT_GE(repeat, 1);
-        EXPECT_LT(id, 256);  // carried as a byte in interactions
+        EXPECT_LT(id, 256); // carried as a byte in interactions
         if (state == 1)
             shown.insert(id);
         EXPECT_TRUE(count >= 1 && count <= cols * rows);
@@ -195,13 +200,13 @@ TEST_F(PackTest, ExpressionSheetsMatchTheirListRows)
         EXPECT_LE(cellH, 96);
         // Frames are the first count cells, row-major from the top-left.
         for (int i = 0; i < count; ++i)
-            EXPECT_TRUE(MarkerIs(sheet.get(), i % cols * cellW, (i / cols + 1) * cellH,
-                                 SDL_Color{Uint8(16 * i), 255, 0, 255}))
+            EXPECT_TRUE(
+                MarkerIs(sheet.get(), i % cols * cellW, (i / cols + 1) * cellH, SDL_Color{Uint8(16 * i), 255, 0, 255}))
                 << "cell " << i;
 
         Picture icon = Load(folder + smalPic);
         ASSERT_TRUE(icon) << IMG_GetError();
-        EXPECT_LE(icon->w, 70);  // inside the cell background
+        EXPECT_LE(icon->w, 70); // inside the cell background
         EXPECT_LE(icon->h, 70);
     }
     // Ids are grid places: a full grid has no gaps.
@@ -239,7 +244,8 @@ const List kLists[] = {
 
 TEST_F(PackTest, ListsAreGbkAndEveryRowHasTheReadersAttributes)
 {
-    for (const List& list : kLists) {
+    for (const List& list : kLists)
+    {
         SCOPED_TRACE(list.path);
         std::string bytes = ReadAll(Res(list.path));
         ASSERT_FALSE(bytes.empty());
@@ -247,7 +253,8 @@ TEST_F(PackTest, ListsAreGbkAndEveryRowHasTheReadersAttributes)
         // Chinese text in GBK is not valid UTF-8: a list written in UTF-8 by
         // mistake would be read as garbage by the GBK conversion.
         bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
-        if (!ascii) {
+        if (!ascii)
+        {
             EXPECT_FALSE(Converts(bytes, "UTF-8"));
         }
         EXPECT_NE(bytes.compare(0, 3, "\xEF\xBB\xBF"), 0) << "no byte-order mark";
@@ -258,7 +265,8 @@ TEST_F(PackTest, ListsAreGbkAndEveryRowHasTheReadersAttributes)
         ASSERT_NE(root, nullptr);
         EXPECT_STREQ(root->Value(), list.root);
         int rows = 0;
-        for (TiXmlElement* row = root->FirstChildElement(); row != nullptr; row = row->NextSiblingElement()) {
+        for (TiXmlElement* row = root->FirstChildElement(); row != nullptr; row = row->NextSiblingElement())
+        {
             ++rows;
             int value = 0;
             for (const char* name : list.ints)
@@ -277,8 +285,8 @@ TEST_F(PackTest, QuickPhrasesFillTheirGridAndFitTheButtons)
     TiXmlDocument doc;
     ASSERT_TRUE(doc.LoadFile(Res("GameCommon/Chat/QuickChat.xml").c_str()));
     std::set<int> shown;
-    for (TiXmlElement* row = doc.RootElement()->FirstChildElement(); row != nullptr;
-         row = row->NextSiblingElement()) {
+    for (TiXmlElement* row = doc.RootElement()->FirstChildElement(); row != nullptr; row = row->NextSiblingElement())
+    {
         int id = 0, state = 0;
         row->QueryIntAttribute("id", &id);
         row->QueryIntAttribute("iState", &state);
@@ -294,7 +302,8 @@ TEST_F(PackTest, QuickPhrasesFillTheirGridAndFitTheButtons)
 
 TEST_F(PackTest, EncipheredPlazaListsDecodeToTheirXml)
 {
-    for (const char* name : {"Kind", "KeyWord", "Server"}) {
+    for (const char* name : {"Kind", "KeyWord", "Server"})
+    {
         SCOPED_TRACE(name);
         std::string base = Res(std::string("GamePlaza/Frame/VUNO/") + name);
         std::string zem = ReadAll(base + ".zem");
@@ -311,8 +320,7 @@ TEST_F(PackTest, BitmapFontHasDigitsLettersAndPunctuationOnItsPage)
 {
     textbackend::BMFontFile font;
     std::string error;
-    ASSERT_TRUE(textbackend::LoadBMFont(Res("GameCommon/GameFrame/roomSetting/futura-48.fnt"), font, &error))
-        << error;
+    ASSERT_TRUE(textbackend::LoadBMFont(Res("GameCommon/GameFrame/roomSetting/futura-48.fnt"), font, &error)) << error;
     ASSERT_EQ(font.pages.size(), 1u);
     Picture page(IMG_Load(font.pages[0].c_str()));
     ASSERT_TRUE(page) << font.pages[0];
@@ -320,7 +328,8 @@ TEST_F(PackTest, BitmapFontHasDigitsLettersAndPunctuationOnItsPage)
     EXPECT_EQ(page->h, font.scaleH);
     EXPECT_LE(font.lineHeight, 48);
     std::string wanted = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz.,:;!?-+%()/ ";
-    for (char c : wanted) {
+    for (char c : wanted)
+    {
         SCOPED_TRACE(std::string("glyph '") + c + "'");
         auto it = font.glyphs.find(static_cast<unsigned char>(c));
         ASSERT_NE(it, font.glyphs.end());
@@ -329,7 +338,8 @@ TEST_F(PackTest, BitmapFontHasDigitsLettersAndPunctuationOnItsPage)
         EXPECT_LE(g.x + g.width, page->w);
         EXPECT_LE(g.y + g.height, page->h);
         EXPECT_LE(g.height, font.lineHeight);
-        if (c != ' ') {
+        if (c != ' ')
+        {
             EXPECT_GT(g.width, 0);
         }
     }
@@ -341,7 +351,8 @@ TEST_F(PackTest, ClickIsAShortMp3)
     std::string bytes = ReadAll(path);
     ASSERT_GE(bytes.size(), 4u);
     bool id3 = bytes.compare(0, 3, "ID3") == 0;
-    bool frameSync = static_cast<unsigned char>(bytes[0]) == 0xFF && (static_cast<unsigned char>(bytes[1]) & 0xE0) == 0xE0;
+    bool frameSync =
+        static_cast<unsigned char>(bytes[0]) == 0xFF && (static_cast<unsigned char>(bytes[1]) & 0xE0) == 0xE0;
     EXPECT_TRUE(id3 || frameSync);
 
     if (std::getenv("SDL_AUDIODRIVER") == nullptr)

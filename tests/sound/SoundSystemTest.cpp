@@ -11,9 +11,11 @@
 
 #include <sys/stat.h>
 
-namespace {
+namespace
+{
 
-struct EndSeen {
+struct EndSeen
+{
     FMOD::Channel* channel;
     int type;
     std::thread::id thread;
@@ -48,7 +50,8 @@ protected:
     bool PumpUntil(const std::function<bool()>& done)
     {
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < end) {
+        while (std::chrono::steady_clock::now() < end)
+        {
             m_system->update();
             if (done())
                 return true;
@@ -59,7 +62,8 @@ protected:
     void PumpFor(int milliseconds)
     {
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (std::chrono::steady_clock::now() < end) {
+        while (std::chrono::steady_clock::now() < end)
+        {
             m_system->update();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -178,7 +182,8 @@ TEST_F(SoundSystemTest, ReleasedSoundStopsItsChannelsWithoutCallBacks)
     FMOD::Channel* second = nullptr;
     m_system->playSound(FMOD_CHANNEL_FREE, m_short, false, &first);
     m_system->playSound(FMOD_CHANNEL_FREE, m_short, false, &second);
-    for (FMOD::Channel* c : {first, second}) {
+    for (FMOD::Channel* c : {first, second})
+    {
         c->setMode(FMOD_LOOP_NORMAL);
         c->setCallback(RecordEnd);
     }
@@ -194,7 +199,8 @@ TEST_F(SoundSystemTest, ReleasedSoundStopsItsChannelsWithoutCallBacks)
 TEST_F(SoundSystemTest, FullSystemTakesOverTheOldestChannel)
 {
     std::vector<FMOD::Channel*> channels(5);
-    for (auto& c : channels) {
+    for (auto& c : channels)
+    {
         ASSERT_EQ(m_system->playSound(FMOD_CHANNEL_FREE, m_short, true, &c), FMOD_OK);
         if (c == channels[0])
             c->setCallback(RecordEnd);

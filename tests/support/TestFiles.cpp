@@ -17,7 +17,8 @@ TempFolder::TempFolder() : ScratchFolder("tavrel-utils")
         throw std::runtime_error("cannot make a temporary folder");
 }
 
-namespace {
+namespace
+{
 void Put(std::ofstream& out, std::uint32_t value, int bytes)
 {
     for (int i = 0; i < bytes; ++i)
@@ -34,15 +35,16 @@ bool WriteToneWav(const std::string& path, int milliseconds)
     Put(out, 36 + samples * 2, 4);
     out.write("WAVEfmt ", 8);
     Put(out, 16, 4);
-    Put(out, 1, 2);        // PCM
-    Put(out, 1, 2);        // mono
+    Put(out, 1, 2); // PCM
+    Put(out, 1, 2); // mono
     Put(out, rate, 4);
     Put(out, rate * 2, 4); // bytes per second
     Put(out, 2, 2);        // block align
     Put(out, 16, 2);       // bits
     out.write("data", 4);
     Put(out, samples * 2, 4);
-    for (std::uint32_t i = 0; i < samples; ++i) {
+    for (std::uint32_t i = 0; i < samples; ++i)
+    {
         double value = std::sin(2.0 * 3.14159265358979 * 440.0 * i / rate) * 8000.0;
         Put(out, static_cast<std::uint32_t>(static_cast<std::int16_t>(value)) & 0xFFFF, 2);
     }

@@ -55,15 +55,24 @@ public:
         calls.push_back("OnEventUserEnter " + std::to_string(wChair));
         bLookonSeenAtEnter = m_bLookonUser != 0;
     }
-    void OnEventUserLeave(tagUserData*, WORD wChair, bool) override { calls.push_back("OnEventUserLeave " + std::to_string(wChair)); }
+    void OnEventUserLeave(tagUserData*, WORD wChair, bool) override
+    {
+        calls.push_back("OnEventUserLeave " + std::to_string(wChair));
+    }
     void OnEventUserScore(tagUserData*, WORD, bool) override { calls.push_back("OnEventUserScore"); }
     void OnEventUserStatus(tagUserData*, WORD, bool) override { calls.push_back("OnEventUserStatus"); }
     void OnEventFlower(const tagUserData*, const tagUserData* to, UINT, UINT count) override
     {
         calls.push_back("OnEventFlower " + std::to_string(to->dwUserID) + " " + std::to_string(count));
     }
-    void OnEventInitProperty(tagPropertyInfo*, int n) override { calls.push_back("OnEventInitProperty " + std::to_string(n)); }
-    void OnEventInitFlower(tagFlowerInfo*, int n) override { calls.push_back("OnEventInitFlower " + std::to_string(n)); }
+    void OnEventInitProperty(tagPropertyInfo*, int n) override
+    {
+        calls.push_back("OnEventInitProperty " + std::to_string(n));
+    }
+    void OnEventInitFlower(tagFlowerInfo*, int n) override
+    {
+        calls.push_back("OnEventInitFlower " + std::to_string(n));
+    }
     void OnEventVUNO(WORD, const void*, WORD) override { calls.push_back("OnEventVUNO"); }
     void OnEventUpdateGoods(DWORD, DWORD) override { calls.push_back("OnEventUpdateGoods"); }
 

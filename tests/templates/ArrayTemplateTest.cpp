@@ -4,16 +4,20 @@
 
 #include "templates/ArrayTemplate.h"
 
-namespace {
+namespace
+{
 
-TEST(ArrayTemplate, GrowsByAnEighthHeldBetweenFourAnd1024) {
-    struct Case {
-        INT_PTR full;       // elements held, capacity exactly that
-        INT_PTR grownTo;    // capacity after one more
+TEST(ArrayTemplate, GrowsByAnEighthHeldBetweenFourAnd1024)
+{
+    struct Case
+    {
+        INT_PTR full;    // elements held, capacity exactly that
+        INT_PTR grownTo; // capacity after one more
     } cases[] = {
         {0, 5}, {8, 13}, {40, 46}, {100, 113}, {10000, 11025}, {20000, 21025},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         CArrayTemplate<int*> array;
         array.SetSize(c.full);
         array.FreeExtra();
@@ -28,10 +32,12 @@ TEST(ArrayTemplate, GrowsByAnEighthHeldBetweenFourAnd1024) {
     EXPECT_EQ(stepped.GetCapacity(), 11);
 }
 
-TEST(ArrayTemplate, KeepsOrderAcrossGrowthAndRemoval) {
+TEST(ArrayTemplate, KeepsOrderAcrossGrowthAndRemoval)
+{
     CArrayTemplate<int> array;
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(array.Add(i), i);
-    array.RemoveAt(3, 4);  // 3..6 gone
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(array.Add(i), i);
+    array.RemoveAt(3, 4); // 3..6 gone
     ASSERT_EQ(array.GetCount(), 16);
     EXPECT_EQ(array[2], 2);
     EXPECT_EQ(array[3], 7);
@@ -49,20 +55,23 @@ TEST(ArrayTemplate, KeepsOrderAcrossGrowthAndRemoval) {
     EXPECT_EQ(array.GetData()[0], 0);
 }
 
-TEST(ArrayTemplate, OutOfRangeIndexThrows) {
+TEST(ArrayTemplate, OutOfRangeIndexThrows)
+{
     CArrayTemplate<int> array;
     array.Add(1);
     array.Add(2);
-    for (INT_PTR index : {INT_PTR(-1), INT_PTR(2), INT_PTR(100)}) {
+    for (INT_PTR index : {INT_PTR(-1), INT_PTR(2), INT_PTR(100)})
+    {
         EXPECT_THROW(array[index], CInvalidArgException) << index;
         EXPECT_THROW(array.GetAt(index), CInvalidArgException) << index;
     }
     // Index and count near the type's limits: their sum would wrap round below the count.
     const INT_PTR kMax = INTPTR_MAX;
-    struct Removal {
+    struct Removal
+    {
         INT_PTR index, count;
-    } bad[] = {{-1, 1}, {0, -1}, {1, 2}, {2, 1}, {0, 3}, {1, kMax}, {2, kMax}, {kMax, 1}, {kMax, kMax},
-               {3, 0}, {INTPTR_MIN, kMax}};
+    } bad[] = {{-1, 1}, {0, -1},           {1, 2}, {2, 1}, {0, 3}, {1, kMax}, {2, kMax}, {kMax, 1}, {kMax, kMax},
+               {3, 0},  {INTPTR_MIN, kMax}};
     for (const Removal& r : bad)
         EXPECT_THROW(array.RemoveAt(r.index, r.count), CInvalidArgException) << r.index << ", " << r.count;
     EXPECT_EQ(array.GetCount(), 2);
@@ -71,7 +80,8 @@ TEST(ArrayTemplate, OutOfRangeIndexThrows) {
     EXPECT_NO_THROW(array.RemoveAt(2, 0));
 }
 
-TEST(ArrayTemplate, SizeBeyondWhatStorageCanHoldThrows) {
+TEST(ArrayTemplate, SizeBeyondWhatStorageCanHoldThrows)
+{
     CArrayTemplate<int*> array;
     array.Add(nullptr);
     const INT_PTR kTooMany = static_cast<INT_PTR>(PTRDIFF_MAX / sizeof(int*)) + 1;
@@ -80,4 +90,4 @@ TEST(ArrayTemplate, SizeBeyondWhatStorageCanHoldThrows) {
     EXPECT_EQ(array.GetCount(), 1);
 }
 
-}  // namespace
+} // namespace

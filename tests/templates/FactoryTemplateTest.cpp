@@ -5,23 +5,26 @@
 #include "common/UserData.h"
 #include "templates/FactoryTemplate.h"
 
-namespace {
+namespace
+{
 
 int g_liveRecords = 0;
 
-struct CountedRecord {
+struct CountedRecord
+{
     CountedRecord() { ++g_liveRecords; }
     ~CountedRecord() { --g_liveRecords; }
     int value = 0;
 };
 
-TEST(FactoryTemplate, FreedRecordIsReusedByTheNextUser) {
+TEST(FactoryTemplate, FreedRecordIsReusedByTheNextUser)
+{
     CFactoryTemplate<tagUserData> pool;
     tagUserData* first = pool.ActiveItem();
     tagUserData* second = pool.ActiveItem();
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(first->dwUserID, 0u);  // new records start zero
+    EXPECT_EQ(first->dwUserID, 0u); // new records start zero
     first->dwUserID = 1;
     second->dwUserID = 2;
     EXPECT_TRUE(pool.FreeItem(first));
@@ -36,7 +39,8 @@ TEST(FactoryTemplate, FreedRecordIsReusedByTheNextUser) {
     EXPECT_EQ(pool.EnumActiveObject(-1), nullptr);
 }
 
-TEST(FactoryTemplate, CapLimitsAllocationNotReuse) {
+TEST(FactoryTemplate, CapLimitsAllocationNotReuse)
+{
     CFactoryTemplate<CountedRecord> pool(2);
     CountedRecord* a = pool.ActiveItem();
     CountedRecord* b = pool.ActiveItem();
@@ -46,17 +50,19 @@ TEST(FactoryTemplate, CapLimitsAllocationNotReuse) {
     EXPECT_EQ(pool.ActiveItem(), a);
 }
 
-TEST(FactoryTemplate, FreeingAnUnknownRecordFails) {
+TEST(FactoryTemplate, FreeingAnUnknownRecordFails)
+{
     CFactoryTemplate<CountedRecord> pool;
     CountedRecord* a = pool.ActiveItem();
     CountedRecord outsider;
     EXPECT_FALSE(pool.FreeItem(&outsider));
     EXPECT_TRUE(pool.FreeItem(a));
-    EXPECT_FALSE(pool.FreeItem(a));  // already free
+    EXPECT_FALSE(pool.FreeItem(a)); // already free
     EXPECT_EQ(pool.GetFreeCount(), 1);
 }
 
-TEST(FactoryTemplate, DestructionDeletesEveryRecordOnce) {
+TEST(FactoryTemplate, DestructionDeletesEveryRecordOnce)
+{
     g_liveRecords = 0;
     {
         CFactoryTemplate<CountedRecord> pool;
@@ -72,4 +78,4 @@ TEST(FactoryTemplate, DestructionDeletesEveryRecordOnce) {
     EXPECT_EQ(g_liveRecords, 0);
 }
 
-}  // namespace
+} // namespace

@@ -7,23 +7,29 @@
 #include "templates/TempldateHelper.h"
 #include "win/CodePage.h"
 
-namespace {
+namespace
+{
 
 const char kModule[] = "TemplateTestModule.dll";
 
-class TestObjectHelper : public CTempldateHelper<ITestObject> {
+class TestObjectHelper : public CTempldateHelper<ITestObject>
+{
 public:
     TestObjectHelper(const char* module, const char* proc, DWORD version = VER_ITestObject)
-        : CTempldateHelper<ITestObject>(IID_ITestObject, version, module, proc) {}
+        : CTempldateHelper<ITestObject>(IID_ITestObject, version, module, proc)
+    {
+    }
 };
 
-class TempldateHelperTest : public ::testing::Test {
+class TempldateHelperTest : public ::testing::Test
+{
 protected:
     void SetUp() override { ProbeReset(); }
     std::string Events() const { return ProbeEvents(); }
 };
 
-TEST_F(TempldateHelperTest, CreatesTheObjectAndReleasesItOnClose) {
+TEST_F(TempldateHelperTest, CreatesTheObjectAndReleasesItOnClose)
+{
     {
         TestObjectHelper helper(kModule, "CreateTestObject");
         EXPECT_EQ(helper.GetInterface(), nullptr);
@@ -37,7 +43,8 @@ TEST_F(TempldateHelperTest, CreatesTheObjectAndReleasesItOnClose) {
     EXPECT_EQ(Events(), "load,create,release,unload");
 }
 
-TEST_F(TempldateHelperTest, SecondCreateReleasesAndUnloadsTheFirst) {
+TEST_F(TempldateHelperTest, SecondCreateReleasesAndUnloadsTheFirst)
+{
     TestObjectHelper helper(kModule, "CreateTestObject");
     ASSERT_TRUE(helper.CreateInstance());
     ASSERT_TRUE(helper.CreateInstance());
@@ -48,13 +55,15 @@ TEST_F(TempldateHelperTest, SecondCreateReleasesAndUnloadsTheFirst) {
     EXPECT_EQ(helper.GetModuleHandle(), nullptr);
 }
 
-TEST_F(TempldateHelperTest, EachFailureLeavesItsOwnText) {
-    struct Case {
+TEST_F(TempldateHelperTest, EachFailureLeavesItsOwnText)
+{
+    struct Case
+    {
         const char* module;
         const char* proc;
         DWORD version;
         std::string text;
-        const char* events;  // probe events after CloseInstance; the module stays loaded until then
+        const char* events; // probe events after CloseInstance; the module stays loaded until then
     } cases[] = {
         {"NoSuchTestModule.dll", "CreateTestObject", VER_ITestObject, "“NoSuchTestModule.dll”模块加载失败", ""},
         {kModule, "NoSuchFunction", VER_ITestObject, "找不到组件创建函数“NoSuchFunction”", "load,unload"},
@@ -66,7 +75,8 @@ TEST_F(TempldateHelperTest, EachFailureLeavesItsOwnText) {
         {kModule, "CreateThrowsOther", VER_ITestObject, "组件创建函数“CreateThrowsOther”产生未知异常错误，组件创建失败",
          "load,unload"},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         ProbeReset();
         TestObjectHelper helper(c.module, c.proc, c.version);
         EXPECT_FALSE(helper.CreateInstance()) << c.proc;
@@ -80,7 +90,8 @@ TEST_F(TempldateHelperTest, EachFailureLeavesItsOwnText) {
     }
 }
 
-TEST_F(TempldateHelperTest, LongErrorTextIsCutOnACharacterBoundary) {
+TEST_F(TempldateHelperTest, LongErrorTextIsCutOnACharacterBoundary)
+{
     TestObjectHelper helper(kModule, "CreateThrowsLongText");
     EXPECT_FALSE(helper.CreateInstance());
     const std::string text = helper.GetErrorDescribe();
@@ -90,15 +101,18 @@ TEST_F(TempldateHelperTest, LongErrorTextIsCutOnACharacterBoundary) {
     EXPECT_TRUE(win::AnsiToWide(text).has_value());
 }
 
-TEST_F(TempldateHelperTest, NamesAreCutToTheirFields) {
-    struct Case {
+TEST_F(TempldateHelperTest, NamesAreCutToTheirFields)
+{
+    struct Case
+    {
         std::size_t moduleLength, procLength, keptModule, keptProc;
     } cases[] = {
         {259, 31, 259, 31},
         {260, 32, 259, 31},
         {400, 90, 259, 31},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         const std::string module(c.moduleLength, 'm');
         const std::string proc(c.procLength, 'p');
         TestObjectHelper helper(module.c_str(), proc.c_str());
@@ -108,4 +122,4 @@ TEST_F(TempldateHelperTest, NamesAreCutToTheirFields) {
     }
 }
 
-}  // namespace
+} // namespace

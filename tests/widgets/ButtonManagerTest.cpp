@@ -253,7 +253,8 @@ TEST_F(ButtonManagerTest, ChildrenThatAreNoItemsAreSkipped)
 TEST_F(ButtonManagerTest, PressedLookDrawsAboveTheHoverLook)
 {
     b->setVisible(false);
-    auto pixelAt = [this](int x, int y) {
+    auto pixelAt = [this](int x, int y)
+    {
         std::vector<unsigned char> rgba;
         int w = 0, h = 0;
         EXPECT_TRUE(view->getRenderer() != nullptr && view->getRenderer()->readPixels(&w, &h, &rgba));

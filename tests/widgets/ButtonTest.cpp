@@ -46,14 +46,18 @@ TEST_F(ButtonTest, BuildersCutFourFramesInTheirOrder)
         ZEMButton* button;
         Frames expected;
     } cases[] = {
-        {"file", helper->GetButton("strip.png", nullptr, nullptr, false),
+        {"file",
+         helper->GetButton("strip.png", nullptr, nullptr, false),
          {CCRect(0, 0, 50, 50), CCRect(50, 0, 50, 50), CCRect(100, 0, 50, 50), CCRect(150, 0, 50, 50)}},
-        {"file part", helper->GetButton("bands.png", CCRect(40, 0, 200, 50), nullptr, nullptr, false),
+        {"file part",
+         helper->GetButton("bands.png", CCRect(40, 0, 200, 50), nullptr, nullptr, false),
          {CCRect(40, 0, 50, 50), CCRect(90, 0, 50, 50), CCRect(140, 0, 50, 50), CCRect(190, 0, 50, 50)}},
-        {"texture", ZEMButton::GetButton(bands, nullptr, nullptr),
+        {"texture",
+         ZEMButton::GetButton(bands, nullptr, nullptr),
          {CCRect(0, 0, 60, 150), CCRect(60, 0, 60, 150), CCRect(120, 0, 60, 150), CCRect(180, 0, 60, 150)}},
         // The second band; frame 1 is the selected look in this builder.
-        {"texture part", ZEMButton::GetButton(bands, CCRect(0, 100, 200, 50), nullptr, nullptr),
+        {"texture part",
+         ZEMButton::GetButton(bands, CCRect(0, 100, 200, 50), nullptr, nullptr),
          {CCRect(0, 100, 50, 50), CCRect(100, 100, 50, 50), CCRect(50, 100, 50, 50), CCRect(150, 100, 50, 50)}},
     };
     for (const Case& c : cases)

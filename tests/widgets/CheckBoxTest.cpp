@@ -139,7 +139,8 @@ TEST_F(CheckBoxTest, PressGoesOnToAButtonBehind)
     Target target;
     ZEMButtonManager* menu = ZEMButtonManager::create();
     menu->setPosition(CCPoint(0, 0));
-    ZEMButton* button = ZEMButtonHelper::GetInstance()->GetButton("strip.png", &target, menu_selector(Target::onClick), false);
+    ZEMButton* button =
+        ZEMButtonHelper::GetInstance()->GetButton("strip.png", &target, menu_selector(Target::onClick), false);
     button->setPosition(50, 50);
     menu->addChild(button);
     scene->addChild(menu);

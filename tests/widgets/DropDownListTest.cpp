@@ -10,7 +10,10 @@ namespace
 {
 
 std::vector<int> g_chosen;
-void onChosen(int index) { g_chosen.push_back(index); }
+void onChosen(int index)
+{
+    g_chosen.push_back(index);
+}
 
 class CountingSoundDevice : public ZEMSoundDevice
 {
@@ -66,7 +69,10 @@ protected:
     CCNode* menuNode = nullptr;
 };
 
-bool sameColour(ccColor3B a, ccColor3B b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+bool sameColour(ccColor3B a, ccColor3B b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
 const ccColor3B kGrey = {128, 128, 128};
 const ccColor3B kLit = {200, 200, 200};
 const ccColor3B kBlue = {0, 0, 255};
@@ -74,12 +80,12 @@ const ccColor3B kBlue = {0, 0, 255};
 } // namespace
 
 // The list menu is off stage while closed: reach it through the first press.
-#define FIND_MENU()                                                                   \
-    do                                                                                \
-    {                                                                                 \
-        openByPress();                                                                \
-        ASSERT_TRUE(isOpen());                                                        \
-        menuNode = childrenOf(list).back();                                           \
+#define FIND_MENU()                                                                                                    \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        openByPress();                                                                                                 \
+        ASSERT_TRUE(isOpen());                                                                                         \
+        menuNode = childrenOf(list).back();                                                                            \
     } while (0)
 
 TEST_F(DropDownListTest, EntriesStackBelowTheBox)

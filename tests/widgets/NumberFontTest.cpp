@@ -138,8 +138,8 @@ TEST_F(NumberFontTest, FloatsKeepUpToFourDecimalsAndSetThePointLow)
         float value;
         std::string drawn;
     } cases[] = {
-        {2.5f, "2.5"}, {2.0f, "2"}, {0.125f, "0.125"}, {1.23456f, "1.2346"},
-        {-2.5f, "2.5"}, {0.0001f, "0.0001"}, {0.00001f, "0"}, {12.5f, "12.5"},
+        {2.5f, "2.5"},  {2.0f, "2"},         {0.125f, "0.125"}, {1.23456f, "1.2346"},
+        {-2.5f, "2.5"}, {0.0001f, "0.0001"}, {0.00001f, "0"},   {12.5f, "12.5"},
     };
     for (const Case& c : cases)
     {

@@ -19,9 +19,15 @@ TEST_F(SpriteTest, BuildersOfMissingFilesTellTheUserAndYieldNull)
         std::function<bool(const std::string&)> build; // true when a widget came back
     } cases[] = {
         {"sprite", [](const std::string& f) { return ZEMSprite::createEx(f, false) != nullptr; }},
-        {"sprite part", [](const std::string& f) { return ZEMSprite::createEx(f, false, CCRect(0, 0, 4, 4)) != nullptr; }},
-        {"button", [](const std::string& f) { return ZEMButtonHelper::GetInstance()->GetButton(f, nullptr, nullptr, false) != nullptr; }},
-        {"button part", [](const std::string& f) { return ZEMButtonHelper::GetInstance()->GetButton(f, CCRect(0, 0, 8, 8), nullptr, nullptr, false) != nullptr; }},
+        {"sprite part",
+         [](const std::string& f) { return ZEMSprite::createEx(f, false, CCRect(0, 0, 4, 4)) != nullptr; }},
+        {"button", [](const std::string& f)
+         { return ZEMButtonHelper::GetInstance()->GetButton(f, nullptr, nullptr, false) != nullptr; }},
+        {"button part",
+         [](const std::string& f) {
+             return ZEMButtonHelper::GetInstance()->GetButton(f, CCRect(0, 0, 8, 8), nullptr, nullptr, false) !=
+                    nullptr;
+         }},
         {"number font", [](const std::string& f) { return ZEMNumFont::create(f, enNumFontDir_Left) != nullptr; }},
         {"check box", [](const std::string& f) { return ZEMCheckBox::GetCheckBox(f, false) != nullptr; }},
     };
@@ -102,9 +108,7 @@ TEST_F(SpriteTest, FontScaleFollowsTheWindowScale)
         float frameW, frameH; // design stays 400 x 300
         float created, after2;
     } cases[] = {
-        {400, 300, 1.0f, 2.0f},
-        {200, 150, 2.0f, 3.0f},
-        {320, 200, 1.5f, 2.5f}, // the larger of 1.25 and 1.5
+        {400, 300, 1.0f, 2.0f}, {200, 150, 2.0f, 3.0f}, {320, 200, 1.5f, 2.5f}, // the larger of 1.25 and 1.5
     };
     for (const Case& c : cases)
     {

@@ -210,9 +210,9 @@ protected:
 
 TEST_F(TipsBoxWithoutPicturesTest, EveryMissingPictureIsToldAndTheBoxStillWorks)
 {
-    const char* files[] = {"Common/MsgBox/ditu.png", "Common/MsgBox/exclamation1.png",
+    const char* files[] = {"Common/MsgBox/ditu.png",           "Common/MsgBox/exclamation1.png",
                            "Common/MsgBox/question_mark1.png", "Common/MsgBox/bt_definite.png",
-                           "Common/MsgBox/bt_yes.png", "Common/MsgBox/bt_no.png"};
+                           "Common/MsgBox/bt_yes.png",         "Common/MsgBox/bt_no.png"};
     ASSERT_EQ(6u, boxes.records().size());
     for (size_t i = 0; i < 6; ++i)
         EXPECT_EQ(missingText(files[i]), boxes.records()[i].text);

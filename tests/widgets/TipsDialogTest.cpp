@@ -107,7 +107,7 @@ TEST_F(TipsDialogTest, ButtonRowIsSpacedByTheirCount)
     } cases[] = {
         {0, {}},
         {1, {0}},
-        {2, {-45, 45}},              // 400 / 8 - 10 = 40 apart
+        {2, {-45, 45}},                  // 400 / 8 - 10 = 40 apart
         {4, {-97.5, -32.5, 32.5, 97.5}}, // 400 / 16 - 10 = 15 apart
     };
     for (const Case& c : cases)

@@ -35,10 +35,7 @@ protected:
         frame();
     }
 
-    void TearDown() override
-    {
-        closeStage();
-    }
+    void TearDown() override { closeStage(); }
 
     void frame(float dt = 1.0f / 60) { director->stepFrame(dt); }
     void frames(int n)
@@ -48,25 +45,24 @@ protected:
     }
 
     // --- the mouse, in design points (origin bottom left)
-    void cursor(float x, float y)
-    {
-        view->setCursorScreenPosition(static_cast<int>(x), static_cast<int>(kHeight - y));
-    }
+    void cursor(float x, float y) { view->setCursorScreenPosition(static_cast<int>(x), static_cast<int>(kHeight - y)); }
 
     // --- pictures: w x h, split into `frames` equal vertical strips of distinct colours
     std::string strip(const std::string& path, int w, int h, int nFrames = 1)
     {
-        EXPECT_TRUE(WritePicture(path, w, h, [&](int x, int) {
-            const int f = x * nFrames / w;
-            return ccColor4B{static_cast<GLubyte>(60 + 60 * (f % 4)), static_cast<GLubyte>(200 - 40 * (f % 5)),
-                             static_cast<GLubyte>(30 * f), 255};
-        }));
+        EXPECT_TRUE(WritePicture(path, w, h,
+                                 [&](int x, int)
+                                 {
+                                     const int f = x * nFrames / w;
+                                     return ccColor4B{static_cast<GLubyte>(60 + 60 * (f % 4)),
+                                                      static_cast<GLubyte>(200 - 40 * (f % 5)),
+                                                      static_cast<GLubyte>(30 * f), 255};
+                                 }));
         return path;
     }
 
     // The missing-file message as the widgets write it, in GBK.
     static std::string missingText(const std::string& file) { return std::string("系统找不到指定文件：") + file; }
-
 };
 
 // The texture rectangle a node shows, when it is a sprite.

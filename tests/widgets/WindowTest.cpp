@@ -28,7 +28,8 @@ TEST_F(WindowTest, OnlyAPressInsideTheAreaStartsADrag)
         float x, y;
         bool drags;
     } cases[] = {
-        {690, 540, true}, {710, 400, false}, {300, 250, true}, {299, 400, false}, {500, 550.9f, true}, {500, 551, false},
+        {690, 540, true},  {710, 400, false},   {300, 250, true},
+        {299, 400, false}, {500, 550.9f, true}, {500, 551, false},
     };
     for (const Case& c : cases)
     {

@@ -7,14 +7,16 @@
 
 #include "win/CodePage.h"
 
-namespace {
+namespace
+{
 
 // "提示" in each form, written out by hand.
 const std::string kGbk("\xCC\xE1\xCA\xBE", 4);
 const std::string kUtf8("\xE6\x8F\x90\xE7\xA4\xBA", 6);
 const std::wstring kWide = {wchar_t(0x63D0), wchar_t(0x793A)};
 
-TEST(CodePage, ConvertsBetweenGbkUtf8AndWide) {
+TEST(CodePage, ConvertsBetweenGbkUtf8AndWide)
+{
     EXPECT_EQ(win::AnsiToUtf8(kGbk), kUtf8);
     EXPECT_EQ(win::Utf8ToAnsi(kUtf8), kGbk);
     EXPECT_EQ(win::AnsiToWide(kGbk), kWide);
@@ -28,8 +30,10 @@ TEST(CodePage, ConvertsBetweenGbkUtf8AndWide) {
     EXPECT_EQ(win::AnsiToUtf8(mixed), mixed);
 }
 
-TEST(CodePage, InvalidInputIsReported) {
-    struct Case {
+TEST(CodePage, InvalidInputIsReported)
+{
+    struct Case
+    {
         const char* what;
         bool ok;
     } cases[] = {
@@ -40,11 +44,16 @@ TEST(CodePage, InvalidInputIsReported) {
         {"emoji has no GBK form", win::WideToAnsi(std::wstring(1, wchar_t(0x1F600))).has_value()},
         {"lone surrogate", win::WideToUtf8(std::wstring(1, wchar_t(0xD800))).has_value()},
     };
-    for (const Case& c : cases) EXPECT_FALSE(c.ok) << c.what;
-    EXPECT_EQ(win::AnsiToUtf8Lossy(std::string("a\xFF" "b", 3)), "a?b");
+    for (const Case& c : cases)
+        EXPECT_FALSE(c.ok) << c.what;
+    EXPECT_EQ(win::AnsiToUtf8Lossy(std::string("a\xFF"
+                                               "b",
+                                               3)),
+              "a?b");
 }
 
-TEST(CodePage, WindowsCallsFollowTheirSizeRules) {
+TEST(CodePage, WindowsCallsFollowTheirSizeRules)
+{
     // -1 counts the terminator; 0 output units asks for the size.
     EXPECT_EQ(win::MultiByteToWideChar(CP_ACP, 0, kGbk.c_str(), -1, nullptr, 0), 3);
     wchar_t wide[3];
@@ -78,7 +87,8 @@ TEST(CodePage, WindowsCallsFollowTheirSizeRules) {
     EXPECT_EQ(win::GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
 }
 
-TEST(CodePage, KeptConvertersStartCleanAfterAFailureAndOnEveryThread) {
+TEST(CodePage, KeptConvertersStartCleanAfterAFailureAndOnEveryThread)
+{
     // A sequence cut short, then whole text on the same thread's handles.
     EXPECT_FALSE(win::Utf8ToWide(std::string("\xE6\x8F", 2)).has_value());
     EXPECT_EQ(win::Utf8ToWide(kUtf8), kWide);
@@ -88,7 +98,8 @@ TEST(CodePage, KeptConvertersStartCleanAfterAFailureAndOnEveryThread) {
     // Long text grows the output past what a call keeps; short text after it is whole.
     std::string longGbk;
     std::string longUtf8;
-    for (int i = 0; i < 40000; ++i) {
+    for (int i = 0; i < 40000; ++i)
+    {
         longGbk += kGbk;
         longUtf8 += kUtf8;
     }
@@ -98,14 +109,20 @@ TEST(CodePage, KeptConvertersStartCleanAfterAFailureAndOnEveryThread) {
     std::vector<int> wrong(4, 0);
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
-        threads.emplace_back([t, &wrong] {
-            for (int i = 0; i < 200; ++i) {
-                if (win::AnsiToUtf8(kGbk) != kUtf8) ++wrong[t];
-                if (win::WideToAnsi(kWide) != kGbk) ++wrong[t];
-            }
-        });
-    for (std::thread& thread : threads) thread.join();
+        threads.emplace_back(
+            [t, &wrong]
+            {
+                for (int i = 0; i < 200; ++i)
+                {
+                    if (win::AnsiToUtf8(kGbk) != kUtf8)
+                        ++wrong[t];
+                    if (win::WideToAnsi(kWide) != kGbk)
+                        ++wrong[t];
+                }
+            });
+    for (std::thread& thread : threads)
+        thread.join();
     EXPECT_EQ(wrong, std::vector<int>(4, 0));
 }
 
-}  // namespace
+} // namespace

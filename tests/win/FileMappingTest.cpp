@@ -8,12 +8,18 @@
 
 #include "win/FileMapping.h"
 
-namespace {
+namespace
+{
 
-std::string UniqueName(const char* tag) { return std::string("tavrel-test-") + tag + "-" + std::to_string(getpid()); }
+std::string UniqueName(const char* tag)
+{
+    return std::string("tavrel-test-") + tag + "-" + std::to_string(getpid());
+}
 
-TEST(FileMapping, NamesAreCheckedBeforeTheSystemIsAsked) {
-    struct Case {
+TEST(FileMapping, NamesAreCheckedBeforeTheSystemIsAsked)
+{
+    struct Case
+    {
         std::string name;
         bool valid;
     } cases[] = {
@@ -29,9 +35,11 @@ TEST(FileMapping, NamesAreCheckedBeforeTheSystemIsAsked) {
         {"sp ace", false},
         {"提示", false},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         EXPECT_EQ(win::IsValidMappingName(c.name.c_str()), c.valid) << c.name;
-        if (!c.valid) {
+        if (!c.valid)
+        {
             win::MappingError error = win::MappingError::None;
             EXPECT_EQ(win::SharedMapping::Open(c.name.c_str(), &error), nullptr);
             EXPECT_EQ(error, win::MappingError::BadName) << c.name;
@@ -40,11 +48,14 @@ TEST(FileMapping, NamesAreCheckedBeforeTheSystemIsAsked) {
     EXPECT_FALSE(win::IsValidMappingName(nullptr));
 }
 
-TEST(FileMapping, ClientSeesWhatThePlazaWroteAndWritesBack) {
+TEST(FileMapping, ClientSeesWhatThePlazaWroteAndWritesBack)
+{
     const std::string name = UniqueName("share");
     auto plaza = win::SharedMapping::Create(name.c_str(), 16);
     ASSERT_NE(plaza, nullptr);
-    struct stat info {};
+    struct stat info
+    {
+    };
     ASSERT_EQ(stat(("/dev/shm/" + name).c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     static_cast<unsigned char*>(plaza->Data())[12] = 0x5A;
@@ -62,7 +73,8 @@ TEST(FileMapping, ClientSeesWhatThePlazaWroteAndWritesBack) {
     EXPECT_TRUE(plaza->Unlink());
 }
 
-TEST(FileMapping, OpeningRefusesMissingSmallAndForeignObjects) {
+TEST(FileMapping, OpeningRefusesMissingSmallAndForeignObjects)
+{
     win::MappingError error;
     const std::string missing = UniqueName("missing");
     EXPECT_EQ(win::SharedMapping::Open(missing.c_str(), &error), nullptr);
@@ -91,23 +103,27 @@ TEST(FileMapping, OpeningRefusesMissingSmallAndForeignObjects) {
 }
 
 // Whoever else may write the block could hand the client a forged peer.
-TEST(FileMapping, OpeningRefusesObjectsThatGroupOrOthersMayReadOrWrite) {
+TEST(FileMapping, OpeningRefusesObjectsThatGroupOrOthersMayReadOrWrite)
+{
     const std::string name = UniqueName("mode");
     auto plaza = win::SharedMapping::Create(name.c_str(), 64);
     ASSERT_NE(plaza, nullptr);
-    const struct {
+    const struct
+    {
         mode_t mode;
         bool opens;
     } cases[] = {
-        {0600, true}, {0700, true}, {0666, false}, {0640, false},
+        {0600, true},  {0700, true},  {0666, false}, {0640, false},
         {0620, false}, {0604, false}, {0602, false}, {0660, false},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         ASSERT_EQ(chmod(("/dev/shm/" + name).c_str(), c.mode), 0);
         win::MappingError error = win::MappingError::None;
         const bool opened = win::SharedMapping::Open(name.c_str(), &error) != nullptr;
         EXPECT_EQ(opened, c.opens) << std::oct << c.mode;
-        if (c.opens) continue;
+        if (c.opens)
+            continue;
         EXPECT_EQ(error, win::MappingError::NotPrivate) << std::oct << c.mode;
         EXPECT_EQ(win::OpenFileMapping(FILE_MAP_ALL_ACCESS, FALSE, name.c_str()), nullptr);
         EXPECT_EQ(win::GetLastError(), DWORD(ERROR_ACCESS_DENIED)) << std::oct << c.mode;
@@ -117,7 +133,8 @@ TEST(FileMapping, OpeningRefusesObjectsThatGroupOrOthersMayReadOrWrite) {
     plaza->Unlink();
 }
 
-TEST(FileMapping, WindowsShapedCallsMapTheWholeObject) {
+TEST(FileMapping, WindowsShapedCallsMapTheWholeObject)
+{
     const std::string name = UniqueName("win");
     auto plaza = win::SharedMapping::Create(name.c_str(), 100);
     ASSERT_NE(plaza, nullptr);
@@ -144,4 +161,4 @@ TEST(FileMapping, WindowsShapedCallsMapTheWholeObject) {
     EXPECT_EQ(win::GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
 }
 
-}  // namespace
+} // namespace

@@ -4,10 +4,13 @@
 
 #include "win/Module.h"
 
-namespace {
+namespace
+{
 
-TEST(Module, DllNamesMapToSharedObjects) {
-    struct Case {
+TEST(Module, DllNamesMapToSharedObjects)
+{
+    struct Case
+    {
         const char* name;
         const char* mapped;
     } cases[] = {
@@ -18,10 +21,12 @@ TEST(Module, DllNamesMapToSharedObjects) {
         {".dll", "lib.so"},
         {"dll", "dll"},
     };
-    for (const Case& c : cases) EXPECT_EQ(win::MapModuleFileName(c.name), c.mapped) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(win::MapModuleFileName(c.name), c.mapped) << c.name;
 }
 
-TEST(Module, DllNameIsFoundBesideTheProgramFirst) {
+TEST(Module, DllNameIsFoundBesideTheProgramFirst)
+{
     // The stand-in library itself sits in the program's folder.
     const std::string beside = win::GetExecutableDirectory() + "/libtavrel_win.so";
     EXPECT_EQ(win::ResolveModulePath("tavrel_win.dll"), beside);
@@ -33,7 +38,8 @@ TEST(Module, DllNameIsFoundBesideTheProgramFirst) {
     EXPECT_EQ(win::ResolveModulePath("./tavrel_win.dll"), "./libtavrel_win.so");
 }
 
-TEST(Module, MissingModuleAndSymbolAreReported) {
+TEST(Module, MissingModuleAndSymbolAreReported)
+{
     EXPECT_EQ(win::LoadLibrary("NoSuchModuleAnywhere.dll"), nullptr);
     EXPECT_EQ(win::GetLastError(), DWORD(ERROR_MOD_NOT_FOUND));
     EXPECT_NE(win::GetModuleErrorText().find("libNoSuchModuleAnywhere.so"), std::string::npos);
@@ -46,4 +52,4 @@ TEST(Module, MissingModuleAndSymbolAreReported) {
     EXPECT_FALSE(win::GetExecutableDirectory().empty());
 }
 
-}  // namespace
+} // namespace

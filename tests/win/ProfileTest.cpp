@@ -12,37 +12,45 @@
 
 #include "win/Profile.h"
 
-namespace {
+namespace
+{
 
-class ProfileTest : public ::testing::Test {
+class ProfileTest : public ::testing::Test
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         char pattern[] = "/tmp/tavrel-profile-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
         file_ = dir_ + "/app.ini";
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         win::SetProfilePath("");
         RemoveTree(dir_);
     }
-    std::string Contents() const {
+    std::string Contents() const
+    {
         std::ifstream in(file_, std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
     }
-    int EntriesInDir() const {
+    int EntriesInDir() const
+    {
         int n = 0;
         DIR* d = opendir(dir_.c_str());
-        while (dirent* e = readdir(d)) n += e->d_name[0] != '.';
+        while (dirent* e = readdir(d))
+            n += e->d_name[0] != '.';
         closedir(d);
         return n;
     }
     std::string dir_, file_;
 };
 
-TEST_F(ProfileTest, WrittenValuesReadBackThroughTheFile) {
+TEST_F(ProfileTest, WrittenValuesReadBackThroughTheFile)
+{
     ASSERT_TRUE(win::WritePrivateProfileString("GameOption", "AllowLookon", "1", file_.c_str()));
     ASSERT_TRUE(win::WritePrivateProfileString("Other", "Name", "提示", file_.c_str()));
     ASSERT_TRUE(win::WritePrivateProfileString("GameOption", "Volume", "7", file_.c_str()));
@@ -64,7 +72,8 @@ TEST_F(ProfileTest, WrittenValuesReadBackThroughTheFile) {
     EXPECT_EQ(Contents(), before);
 }
 
-TEST_F(ProfileTest, NoRegularFileAtThePathReadsAsMissing) {
+TEST_F(ProfileTest, NoRegularFileAtThePathReadsAsMissing)
+{
     // A FIFO without a writer would block the read for good.
     ASSERT_EQ(mkfifo(file_.c_str(), 0600), 0);
     EXPECT_EQ(win::GetPrivateProfileString("GameOption", "Name", "dflt", file_.c_str()), "dflt");
@@ -74,14 +83,19 @@ TEST_F(ProfileTest, NoRegularFileAtThePathReadsAsMissing) {
     EXPECT_EQ(win::GetPrivateProfileString("GameOption", "Name", "dflt", file_.c_str()), "dflt");
 }
 
-TEST_F(ProfileTest, AWriteReplacesTheFileWholeAndLeavesNoTemporary) {
+TEST_F(ProfileTest, AWriteReplacesTheFileWholeAndLeavesNoTemporary)
+{
     ASSERT_TRUE(win::WritePrivateProfileString("S", "K", "1", file_.c_str()));
-    struct stat before {};
+    struct stat before
+    {
+    };
     ASSERT_EQ(stat(file_.c_str(), &before), 0);
     // A reader holding the old file keeps seeing the old contents: the new one is renamed in.
     std::ifstream oldReader(file_);
     ASSERT_TRUE(win::WritePrivateProfileString("S", "K", "2", file_.c_str()));
-    struct stat after {};
+    struct stat after
+    {
+    };
     ASSERT_EQ(stat(file_.c_str(), &after), 0);
     EXPECT_NE(before.st_ino, after.st_ino);
     std::string oldLine;
@@ -91,7 +105,8 @@ TEST_F(ProfileTest, AWriteReplacesTheFileWholeAndLeavesNoTemporary) {
     EXPECT_EQ(EntriesInDir(), 1);
 }
 
-TEST_F(ProfileTest, ApplicationProfileLivesUnderTheConfigFolder) {
+TEST_F(ProfileTest, ApplicationProfileLivesUnderTheConfigFolder)
+{
     const char* old = std::getenv("XDG_CONFIG_HOME");
     const std::string saved = old ? old : "";
     setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
@@ -100,7 +115,10 @@ TEST_F(ProfileTest, ApplicationProfileLivesUnderTheConfigFolder) {
     ASSERT_TRUE(win::WriteProfileInt("GameOption", "AllowLookon", 1));
     EXPECT_EQ(win::GetPrivateProfileInt("GameOption", "AllowLookon", 0, path.c_str()), 1u);
     EXPECT_EQ(win::GetProfileInt("GameOption", "AllowLookon", 0), 1u);
-    if (old) setenv("XDG_CONFIG_HOME", saved.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
+    if (old)
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
 }
 
-}  // namespace
+} // namespace

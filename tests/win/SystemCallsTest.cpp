@@ -14,20 +14,26 @@
 #include "win/Mfc.h"
 #include "win/Time.h"
 
-namespace {
+namespace
+{
 
-TEST(LocalTime, FormatsTheKernelLogStamp) {
+TEST(LocalTime, FormatsTheKernelLogStamp)
+{
     const char* old = std::getenv("TZ");
     const std::string saved = old ? old : "";
     setenv("TZ", "UTC", 1);
     tzset();
     EXPECT_EQ(win::FormatLocalTime(std::time_t(1700000000), "%Y-%m-%d %H:%M:%S "), "2023-11-14 22:13:20 ");
     EXPECT_EQ(win::FormatLocalTime(std::time_t(0), ""), "");
-    if (old) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
+    if (old)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
     tzset();
 }
 
-TEST(FileSystem, CurrentDirectoryFollowsTheWindowsSizeRule) {
+TEST(FileSystem, CurrentDirectoryFollowsTheWindowsSizeRule)
+{
     const std::string cwd = win::GetCurrentDirectoryString();
     ASSERT_FALSE(cwd.empty());
     char small[2];
@@ -37,7 +43,8 @@ TEST(FileSystem, CurrentDirectoryFollowsTheWindowsSizeRule) {
     EXPECT_EQ(cwd, buffer);
 }
 
-TEST(FileSystem, DirectoriesAreTestedAndCreated) {
+TEST(FileSystem, DirectoriesAreTestedAndCreated)
+{
     char pattern[] = "/tmp/tavrel-fs-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string base = pattern;
@@ -54,7 +61,8 @@ TEST(FileSystem, DirectoriesAreTestedAndCreated) {
     RemoveTree(base);
 }
 
-TEST(FileSystem, OnlyRegularFilesAreReadWhole) {
+TEST(FileSystem, OnlyRegularFilesAreReadWhole)
+{
     char pattern[] = "/tmp/tavrel-fs-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string base = pattern;
@@ -66,7 +74,8 @@ TEST(FileSystem, OnlyRegularFilesAreReadWhole) {
     std::fclose(out);
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
 
-    struct Case {
+    struct Case
+    {
         std::string path;
         std::size_t maxBytes;
         win::FileRead result;
@@ -74,12 +83,13 @@ TEST(FileSystem, OnlyRegularFilesAreReadWhole) {
     } cases[] = {
         {file, 4, win::FileRead::Ok, std::string("ab\0c", 4)},
         {file, 3, win::FileRead::TooLarge, ""},
-        {base, SIZE_MAX, win::FileRead::NotAFile, ""},  // a directory
-        {fifo, SIZE_MAX, win::FileRead::NotAFile, ""},  // no writer: must not block
+        {base, SIZE_MAX, win::FileRead::NotAFile, ""}, // a directory
+        {fifo, SIZE_MAX, win::FileRead::NotAFile, ""}, // no writer: must not block
         {"/dev/null", SIZE_MAX, win::FileRead::NotAFile, ""},
         {base + "/missing", SIZE_MAX, win::FileRead::NotAFile, ""},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         std::string bytes = "old";
         EXPECT_EQ(win::ReadRegularFile(c.path, c.maxBytes, bytes), c.result) << c.path;
         EXPECT_EQ(bytes, c.bytes) << c.path;
@@ -89,7 +99,8 @@ TEST(FileSystem, OnlyRegularFilesAreReadWhole) {
 
 int g_asserts = 0;
 
-TEST(Debug, FailedAssertionIsReportedAndExecutionCarriesOn) {
+TEST(Debug, FailedAssertionIsReportedAndExecutionCarriesOn)
+{
     win::AssertHandler previous = win::SetAssertHandler([](const char*, const char*, int) { ++g_asserts; });
     g_asserts = 0;
     ASSERT(1 + 1 == 2);
@@ -102,7 +113,8 @@ TEST(Debug, FailedAssertionIsReportedAndExecutionCarriesOn) {
     win::SetAssertHandler(previous);
 }
 
-TEST(CStringStandIn, FormatsAndSlicesBytes) {
+TEST(CStringStandIn, FormatsAndSlicesBytes)
+{
     CString text;
     text.Format("%s:%d", "提示", 5);
     EXPECT_EQ(text, "提示:5");
@@ -113,4 +125,4 @@ TEST(CStringStandIn, FormatsAndSlicesBytes) {
     EXPECT_THROW(text.GetAt(6), CInvalidArgException);
 }
 
-}  // namespace
+} // namespace

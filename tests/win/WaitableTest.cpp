@@ -6,33 +6,47 @@
 
 #include "win/Waitable.h"
 
-namespace {
+namespace
+{
 
-struct Pipe {
+struct Pipe
+{
     int r = -1, w = -1;
-    Pipe() {
+    Pipe()
+    {
         int fds[2];
-        if (pipe(fds) == 0) {
+        if (pipe(fds) == 0)
+        {
             r = fds[0];
             w = fds[1];
         }
     }
-    ~Pipe() {
+    ~Pipe()
+    {
         win::UnregisterWaitable(r);
-        if (r >= 0) close(r);
-        if (w >= 0) close(w);
+        if (r >= 0)
+            close(r);
+        if (w >= 0)
+            close(w);
     }
     void Signal() { ASSERT_EQ(write(w, "x", 1), 1); }
-    void Drain() {
+    void Drain()
+    {
         char c;
         ASSERT_EQ(read(r, &c, 1), 1);
     }
 };
 
-TEST(Waitable, ReadyDescriptorIsServedAndIdleOneIsNot) {
+TEST(Waitable, ReadyDescriptorIsServedAndIdleOneIsNot)
+{
     Pipe a, b;
     std::vector<int> served;
-    ASSERT_TRUE(win::RegisterWaitable(a.r, [&](int fd) { served.push_back(fd); a.Drain(); }));
+    ASSERT_TRUE(win::RegisterWaitable(a.r,
+                                      [&](int fd)
+                                      {
+                                          served.push_back(fd);
+                                          a.Drain();
+                                      }));
     ASSERT_TRUE(win::RegisterWaitable(b.r, [&](int fd) { served.push_back(fd); }));
     EXPECT_EQ(win::PumpWaitables(0), 0);
     a.Signal();
@@ -42,7 +56,8 @@ TEST(Waitable, ReadyDescriptorIsServedAndIdleOneIsNot) {
     EXPECT_FALSE(win::RegisterWaitable(-1, [](int) {}));
 }
 
-TEST(Waitable, HangUpIsServed) {
+TEST(Waitable, HangUpIsServed)
+{
     Pipe p;
     int calls = 0;
     win::RegisterWaitable(p.r, [&](int) { ++calls; });
@@ -52,7 +67,8 @@ TEST(Waitable, HangUpIsServed) {
     EXPECT_EQ(calls, 1);
 }
 
-TEST(Waitable, ReRegisteringReplacesTheCallBack) {
+TEST(Waitable, ReRegisteringReplacesTheCallBack)
+{
     Pipe p;
     int first = 0, second = 0;
     win::RegisterWaitable(p.r, [&](int) { ++first; });
@@ -63,12 +79,25 @@ TEST(Waitable, ReRegisteringReplacesTheCallBack) {
     EXPECT_EQ(second, 1);
 }
 
-TEST(Waitable, UnregisterFromInsideACallBack) {
+TEST(Waitable, UnregisterFromInsideACallBack)
+{
     Pipe a, b;
     int aCalls = 0, bCalls = 0;
     // Whichever runs first removes itself and the other, so exactly one runs this round.
-    win::RegisterWaitable(a.r, [&](int fd) { ++aCalls; win::UnregisterWaitable(fd); win::UnregisterWaitable(b.r); });
-    win::RegisterWaitable(b.r, [&](int fd) { ++bCalls; win::UnregisterWaitable(fd); win::UnregisterWaitable(a.r); });
+    win::RegisterWaitable(a.r,
+                          [&](int fd)
+                          {
+                              ++aCalls;
+                              win::UnregisterWaitable(fd);
+                              win::UnregisterWaitable(b.r);
+                          });
+    win::RegisterWaitable(b.r,
+                          [&](int fd)
+                          {
+                              ++bCalls;
+                              win::UnregisterWaitable(fd);
+                              win::UnregisterWaitable(a.r);
+                          });
     a.Signal();
     b.Signal();
     EXPECT_EQ(win::PumpWaitables(1000), 1);
@@ -77,16 +106,24 @@ TEST(Waitable, UnregisterFromInsideACallBack) {
     EXPECT_EQ(aCalls + bCalls, 1);
 }
 
-TEST(Waitable, APumpInsideACallBackServesNothing) {
+TEST(Waitable, APumpInsideACallBackServesNothing)
+{
     Pipe a, b;
     int inner = -1, bCalls = 0;
     bool sawPumping = false;
-    win::RegisterWaitable(a.r, [&](int) {
-        a.Drain();
-        sawPumping = win::IsPumpingWaitables();
-        inner = win::PumpWaitables(0);
-    });
-    win::RegisterWaitable(b.r, [&](int) { ++bCalls; b.Drain(); });
+    win::RegisterWaitable(a.r,
+                          [&](int)
+                          {
+                              a.Drain();
+                              sawPumping = win::IsPumpingWaitables();
+                              inner = win::PumpWaitables(0);
+                          });
+    win::RegisterWaitable(b.r,
+                          [&](int)
+                          {
+                              ++bCalls;
+                              b.Drain();
+                          });
     a.Signal();
     b.Signal();
     EXPECT_EQ(win::PumpWaitables(1000), 2);
@@ -96,4 +133,4 @@ TEST(Waitable, APumpInsideACallBackServesNothing) {
     EXPECT_FALSE(win::IsPumpingWaitables());
 }
 
-}  // namespace
+} // namespace

@@ -5,12 +5,15 @@
 #include "win/Mfc.h"
 #include "win/Window.h"
 
-namespace {
+namespace
+{
 
-TEST(Window, ChildWindowsHaveUniqueLiveIds) {
+TEST(Window, ChildWindowsHaveUniqueLiveIds)
+{
     std::set<DWORD> ids;
     HWND first = win::CreateChildWindow(win::GetDesktopWindow());
-    for (int i = 0; i < 100; ++i) ids.insert(HandleToDword(win::CreateChildWindow(nullptr)));
+    for (int i = 0; i < 100; ++i)
+        ids.insert(HandleToDword(win::CreateChildWindow(nullptr)));
     ids.insert(HandleToDword(first));
     EXPECT_EQ(ids.size(), 101u);
     EXPECT_EQ(ids.count(0), 0u);
@@ -22,7 +25,8 @@ TEST(Window, ChildWindowsHaveUniqueLiveIds) {
     EXPECT_TRUE(win::IsWindow(win::GetDesktopWindow()));
 }
 
-TEST(Window, MainWindowIdIsTheRegisteredOne) {
+TEST(Window, MainWindowIdIsTheRegisteredOne)
+{
     win::SetMainWindowHandle(DwordToHandle(0x04200007));
     EXPECT_EQ(HandleToDword(win::GetMainWindowHandle()), 0x04200007u);
     EXPECT_TRUE(win::IsWindow(DwordToHandle(0x04200007)));
@@ -30,7 +34,8 @@ TEST(Window, MainWindowIdIsTheRegisteredOne) {
     EXPECT_FALSE(win::IsWindow(DwordToHandle(0x04200007)));
 }
 
-TEST(Window, CWndOwnsItsWindow) {
+TEST(Window, CWndOwnsItsWindow)
+{
     HWND hWnd;
     {
         CWnd wnd;
@@ -42,4 +47,4 @@ TEST(Window, CWndOwnsItsWindow) {
     EXPECT_FALSE(win::IsWindow(hWnd));
 }
 
-}  // namespace
+} // namespace

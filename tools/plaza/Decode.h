@@ -10,11 +10,12 @@
 
 #include "PlazaLink.h"
 
-namespace plaza {
+namespace plaza
+{
 
 std::string DescribeClientMessage(const Message& message);
 
 // True for the game-server heartbeat (relayed 100/301) that a game server answers.
 bool IsHeartbeat(const Message& message);
 
-}  // namespace plaza
+} // namespace plaza

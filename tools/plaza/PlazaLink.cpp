@@ -15,204 +15,256 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-namespace plaza {
+namespace plaza
+{
 
-namespace {
+namespace
+{
 
 // Datagrams up to this size are copied into one piece before they are sent.
 constexpr std::size_t kSmallDatagram = 4096;
 
-std::string Errno(const std::string& what) { return what + ": " + std::strerror(errno); }
+std::string Errno(const std::string& what)
+{
+    return what + ": " + std::strerror(errno);
+}
 
 // The socket folder must be ours and closed to everybody else; create it when
 // missing.
-bool PrepareDirectory(const std::string& dir, std::string* error) {
-  if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-    *error = Errno("cannot create " + dir);
-    return false;
-  }
-  struct stat st {};
-  if (lstat(dir.c_str(), &st) != 0) {
-    *error = Errno("cannot inspect " + dir);
-    return false;
-  }
-  if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid() || (st.st_mode & 077) != 0) {
-    *error = dir + " is not a private folder of this user (want mode 0700)";
-    return false;
-  }
-  return true;
+bool PrepareDirectory(const std::string& dir, std::string* error)
+{
+    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+    {
+        *error = Errno("cannot create " + dir);
+        return false;
+    }
+    struct stat st
+    {
+    };
+    if (lstat(dir.c_str(), &st) != 0)
+    {
+        *error = Errno("cannot inspect " + dir);
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid() || (st.st_mode & 077) != 0)
+    {
+        *error = dir + " is not a private folder of this user (want mode 0700)";
+        return false;
+    }
+    return true;
 }
 
-}  // namespace
+} // namespace
 
-PlazaLink::~PlazaLink() { Close(); }
-
-bool PlazaLink::Open(const std::string& blockName, std::uint32_t peerId, std::string* error,
-                     std::size_t blockBytes, std::uint16_t sizeWord) {
-  std::string scratch;
-  if (error == nullptr) error = &scratch;
-  Close();
-  if (peerId == 0) {
-    *error = "the peer id must not be 0";
-    return false;
-  }
-  m_buffer.assign(channel::kMaxDatagram + 1, 0);
-  m_small.assign(kSmallDatagram, 0);
-
-  win::MappingError mappingError = win::MappingError::None;
-  m_block = win::SharedMapping::Create(blockName.c_str(), blockBytes, &mappingError);
-  if (!m_block) {
-    *error = std::string("cannot create block ") + blockName + ": " + win::MappingErrorText(mappingError);
-    return false;
-  }
-  unsigned char* view = BlockBytes();
-  // A block cut short (to play a malformed one) gets the fields that fit.
-  constexpr std::size_t kSizeEnd = offsetof(tagShareMemory, wDataSize) + sizeof(tagShareMemory::wDataSize);
-  constexpr std::size_t kPeerEnd = offsetof(tagShareMemory, dwChannelPeer) + sizeof(tagShareMemory::dwChannelPeer);
-  if (m_block->Size() >= kSizeEnd) std::memcpy(view + offsetof(tagShareMemory, wDataSize), &sizeWord, sizeof(sizeWord));
-  if (m_block->Size() >= kPeerEnd) std::memcpy(view + offsetof(tagShareMemory, dwChannelPeer), &peerId, sizeof(peerId));
-
-  m_peerId = peerId;
-  if (!PrepareDirectory(channel::SocketDirectory(), error)) {
+PlazaLink::~PlazaLink()
+{
     Close();
-    return false;
-  }
-  m_socketPath = channel::SocketPath(peerId);
-  sockaddr_un addr {};
-  addr.sun_family = AF_UNIX;
-  if (m_socketPath.size() >= sizeof(addr.sun_path)) {
-    *error = "socket path too long: " + m_socketPath;
-    m_socketPath.clear();
+}
+
+bool PlazaLink::Open(const std::string& blockName, std::uint32_t peerId, std::string* error, std::size_t blockBytes,
+                     std::uint16_t sizeWord)
+{
+    std::string scratch;
+    if (error == nullptr)
+        error = &scratch;
     Close();
-    return false;
-  }
-  std::memcpy(addr.sun_path, m_socketPath.c_str(), m_socketPath.size() + 1);
-  m_listen = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-  if (m_listen < 0) {
-    *error = Errno("cannot make socket");
-    Close();
-    return false;
-  }
-  unlink(m_socketPath.c_str());  // a stale socket of an earlier run with the same id
-  if (bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || listen(m_listen, 4) != 0) {
-    *error = Errno("cannot listen on " + m_socketPath);
-    Close();
-    return false;
-  }
-  chmod(m_socketPath.c_str(), 0600);
-  return true;
+    if (peerId == 0)
+    {
+        *error = "the peer id must not be 0";
+        return false;
+    }
+    m_buffer.assign(channel::kMaxDatagram + 1, 0);
+    m_small.assign(kSmallDatagram, 0);
+
+    win::MappingError mappingError = win::MappingError::None;
+    m_block = win::SharedMapping::Create(blockName.c_str(), blockBytes, &mappingError);
+    if (!m_block)
+    {
+        *error = std::string("cannot create block ") + blockName + ": " + win::MappingErrorText(mappingError);
+        return false;
+    }
+    unsigned char* view = BlockBytes();
+    // A block cut short (to play a malformed one) gets the fields that fit.
+    constexpr std::size_t kSizeEnd = offsetof(tagShareMemory, wDataSize) + sizeof(tagShareMemory::wDataSize);
+    constexpr std::size_t kPeerEnd = offsetof(tagShareMemory, dwChannelPeer) + sizeof(tagShareMemory::dwChannelPeer);
+    if (m_block->Size() >= kSizeEnd)
+        std::memcpy(view + offsetof(tagShareMemory, wDataSize), &sizeWord, sizeof(sizeWord));
+    if (m_block->Size() >= kPeerEnd)
+        std::memcpy(view + offsetof(tagShareMemory, dwChannelPeer), &peerId, sizeof(peerId));
+
+    m_peerId = peerId;
+    if (!PrepareDirectory(channel::SocketDirectory(), error))
+    {
+        Close();
+        return false;
+    }
+    m_socketPath = channel::SocketPath(peerId);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (m_socketPath.size() >= sizeof(addr.sun_path))
+    {
+        *error = "socket path too long: " + m_socketPath;
+        m_socketPath.clear();
+        Close();
+        return false;
+    }
+    std::memcpy(addr.sun_path, m_socketPath.c_str(), m_socketPath.size() + 1);
+    m_listen = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    if (m_listen < 0)
+    {
+        *error = Errno("cannot make socket");
+        Close();
+        return false;
+    }
+    unlink(m_socketPath.c_str()); // a stale socket of an earlier run with the same id
+    if (bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || listen(m_listen, 4) != 0)
+    {
+        *error = Errno("cannot listen on " + m_socketPath);
+        Close();
+        return false;
+    }
+    chmod(m_socketPath.c_str(), 0600);
+    return true;
 }
 
-void PlazaLink::Close() {
-  DropClient();
-  if (m_listen >= 0) {
-    close(m_listen);
-    m_listen = -1;
-  }
-  if (!m_socketPath.empty()) {
-    unlink(m_socketPath.c_str());
-    m_socketPath.clear();
-  }
-  if (m_block) {
-    m_block->Unlink();
-    m_block.reset();
-  }
-  m_peerId = 0;
+void PlazaLink::Close()
+{
+    DropClient();
+    if (m_listen >= 0)
+    {
+        close(m_listen);
+        m_listen = -1;
+    }
+    if (!m_socketPath.empty())
+    {
+        unlink(m_socketPath.c_str());
+        m_socketPath.clear();
+    }
+    if (m_block)
+    {
+        m_block->Unlink();
+        m_block.reset();
+    }
+    m_peerId = 0;
 }
 
-bool PlazaLink::Accept(int timeoutMs) {
-  if (m_listen < 0) return false;
-  DropClient();
-  pollfd pfd {m_listen, POLLIN, 0};
-  if (poll(&pfd, 1, timeoutMs) <= 0) return false;
-  int fd = accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
-  if (fd < 0) return false;
-  ucred cred {};
-  socklen_t len = sizeof(cred);
-  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != geteuid()) {
-    close(fd);
-    return false;
-  }
-  m_client = fd;
-  m_clientPid = cred.pid;
-  return true;
+bool PlazaLink::Accept(int timeoutMs)
+{
+    if (m_listen < 0)
+        return false;
+    DropClient();
+    pollfd pfd{m_listen, POLLIN, 0};
+    if (poll(&pfd, 1, timeoutMs) <= 0)
+        return false;
+    int fd = accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ucred cred{};
+    socklen_t len = sizeof(cred);
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != geteuid())
+    {
+        close(fd);
+        return false;
+    }
+    m_client = fd;
+    m_clientPid = cred.pid;
+    return true;
 }
 
-void PlazaLink::DropClient() {
-  if (m_client >= 0) {
-    close(m_client);
-    m_client = -1;
-  }
-  m_clientPid = 0;
+void PlazaLink::DropClient()
+{
+    if (m_client >= 0)
+    {
+        close(m_client);
+        m_client = -1;
+    }
+    m_clientPid = 0;
 }
 
-bool PlazaLink::Send(std::uint16_t main, std::uint16_t sub, const void* data, std::size_t size) {
-  if (m_client < 0 || size > channel::kMaxData) return false;
-  unsigned char head[channel::kHeadSize];
-  channel::Head h;
-  h.main = main;
-  h.sub = sub;
-  channel::PackHead(head, h);
-  const std::size_t whole = sizeof(head) + size;
-  // A small datagram goes out in one piece: a plain send costs the kernel less than
-  // gathering two.
-  if (whole <= m_small.size()) {
-    std::memcpy(m_small.data(), head, sizeof(head));
-    if (size > 0) std::memcpy(m_small.data() + sizeof(head), data, size);
-    return send(m_client, m_small.data(), whole, MSG_NOSIGNAL) == static_cast<ssize_t>(whole);
-  }
-  iovec iov[2] = {{head, sizeof(head)}, {const_cast<void*>(data), size}};
-  msghdr msg {};
-  msg.msg_iov = iov;
-  msg.msg_iovlen = 2;
-  return sendmsg(m_client, &msg, MSG_NOSIGNAL) == static_cast<ssize_t>(whole);
+bool PlazaLink::Send(std::uint16_t main, std::uint16_t sub, const void* data, std::size_t size)
+{
+    if (m_client < 0 || size > channel::kMaxData)
+        return false;
+    unsigned char head[channel::kHeadSize];
+    channel::Head h;
+    h.main = main;
+    h.sub = sub;
+    channel::PackHead(head, h);
+    const std::size_t whole = sizeof(head) + size;
+    // A small datagram goes out in one piece: a plain send costs the kernel less than
+    // gathering two.
+    if (whole <= m_small.size())
+    {
+        std::memcpy(m_small.data(), head, sizeof(head));
+        if (size > 0)
+            std::memcpy(m_small.data() + sizeof(head), data, size);
+        return send(m_client, m_small.data(), whole, MSG_NOSIGNAL) == static_cast<ssize_t>(whole);
+    }
+    iovec iov[2] = {{head, sizeof(head)}, {const_cast<void*>(data), size}};
+    msghdr msg{};
+    msg.msg_iov = iov;
+    msg.msg_iovlen = 2;
+    return sendmsg(m_client, &msg, MSG_NOSIGNAL) == static_cast<ssize_t>(whole);
 }
 
-bool PlazaLink::SendRaw(const void* datagram, std::size_t size) {
-  if (m_client < 0) return false;
-  return send(m_client, datagram, size, MSG_NOSIGNAL) == static_cast<ssize_t>(size);
+bool PlazaLink::SendRaw(const void* datagram, std::size_t size)
+{
+    if (m_client < 0)
+        return false;
+    return send(m_client, datagram, size, MSG_NOSIGNAL) == static_cast<ssize_t>(size);
 }
 
-PlazaLink::Recv PlazaLink::Receive(Message* out, int timeoutMs) {
-  if (m_client < 0) return Recv::kClosed;
-  // What is queued already is taken without waiting; poll only for the rest.
-  ssize_t n = recv(m_client, m_buffer.data(), m_buffer.size(), MSG_DONTWAIT | MSG_TRUNC);
-  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-    pollfd pfd {m_client, POLLIN, 0};
-    int ready = poll(&pfd, 1, timeoutMs);
-    if (ready == 0) return Recv::kTimeout;
-    if (ready < 0) return errno == EINTR ? Recv::kTimeout : Recv::kClosed;
-    n = recv(m_client, m_buffer.data(), m_buffer.size(), MSG_DONTWAIT | MSG_TRUNC);
-  }
-  // A peer that closed with our messages unread reports the reset once;
-  // what it sent before is still queued.
-  if (n < 0 && errno == ECONNRESET) n = recv(m_client, m_buffer.data(), m_buffer.size(), MSG_DONTWAIT | MSG_TRUNC);
-  if (n < 0) {
-    if (errno == EAGAIN || errno == EINTR) return Recv::kTimeout;
-    return Recv::kClosed;
-  }
-  if (n == 0) {
-    // Zero bytes is the end of the link, or an empty (malformed) datagram.
-    pollfd hang {m_client, POLLRDHUP, 0};
-    if (poll(&hang, 1, 0) > 0 && (hang.revents & (POLLRDHUP | POLLHUP)) != 0) return Recv::kClosed;
-    return Recv::kMalformed;
-  }
-  if (static_cast<std::size_t>(n) < channel::kHeadSize || static_cast<std::size_t>(n) > channel::kMaxDatagram)
-    return Recv::kMalformed;
-  channel::Head head = channel::UnpackHead(m_buffer.data());
-  out->own = head.own;
-  out->main = head.main;
-  out->sub = head.sub;
-  out->data.assign(m_buffer.begin() + channel::kHeadSize, m_buffer.begin() + n);
-  return Recv::kMessage;
+PlazaLink::Recv PlazaLink::Receive(Message* out, int timeoutMs)
+{
+    if (m_client < 0)
+        return Recv::kClosed;
+    // What is queued already is taken without waiting; poll only for the rest.
+    ssize_t n = recv(m_client, m_buffer.data(), m_buffer.size(), MSG_DONTWAIT | MSG_TRUNC);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+    {
+        pollfd pfd{m_client, POLLIN, 0};
+        int ready = poll(&pfd, 1, timeoutMs);
+        if (ready == 0)
+            return Recv::kTimeout;
+        if (ready < 0)
+            return errno == EINTR ? Recv::kTimeout : Recv::kClosed;
+        n = recv(m_client, m_buffer.data(), m_buffer.size(), MSG_DONTWAIT | MSG_TRUNC);
+    }
+    // A peer that closed with our messages unread reports the reset once;
+    // what it sent before is still queued.
+    if (n < 0 && errno == ECONNRESET)
+        n = recv(m_client, m_buffer.data(), m_buffer.size(), MSG_DONTWAIT | MSG_TRUNC);
+    if (n < 0)
+    {
+        if (errno == EAGAIN || errno == EINTR)
+            return Recv::kTimeout;
+        return Recv::kClosed;
+    }
+    if (n == 0)
+    {
+        // Zero bytes is the end of the link, or an empty (malformed) datagram.
+        pollfd hang{m_client, POLLRDHUP, 0};
+        if (poll(&hang, 1, 0) > 0 && (hang.revents & (POLLRDHUP | POLLHUP)) != 0)
+            return Recv::kClosed;
+        return Recv::kMalformed;
+    }
+    if (static_cast<std::size_t>(n) < channel::kHeadSize || static_cast<std::size_t>(n) > channel::kMaxDatagram)
+        return Recv::kMalformed;
+    channel::Head head = channel::UnpackHead(m_buffer.data());
+    out->own = head.own;
+    out->main = head.main;
+    out->sub = head.sub;
+    out->data.assign(m_buffer.begin() + channel::kHeadSize, m_buffer.begin() + n);
+    return Recv::kMessage;
 }
 
-std::uint32_t PlazaLink::WindowHandle() const {
-  std::uint32_t value = 0;
-  constexpr std::size_t kWindowEnd = offsetof(tagShareMemory, dwFrameWnd) + sizeof(tagShareMemory::dwFrameWnd);
-  if (m_block && m_block->Size() >= kWindowEnd)
-    std::memcpy(&value, BlockBytes() + offsetof(tagShareMemory, dwFrameWnd), sizeof(value));
-  return value;
+std::uint32_t PlazaLink::WindowHandle() const
+{
+    std::uint32_t value = 0;
+    constexpr std::size_t kWindowEnd = offsetof(tagShareMemory, dwFrameWnd) + sizeof(tagShareMemory::dwFrameWnd);
+    if (m_block && m_block->Size() >= kWindowEnd)
+        std::memcpy(&value, BlockBytes() + offsetof(tagShareMemory, dwFrameWnd), sizeof(value));
+    return value;
 }
 
-}  // namespace plaza
+} // namespace plaza

@@ -14,59 +14,68 @@
 
 #include "win/FileMapping.h"
 
-namespace plaza {
+namespace plaza
+{
 
-struct Message {
-  std::uint32_t own = 0;
-  std::uint16_t main = 0;
-  std::uint16_t sub = 0;
-  std::vector<unsigned char> data;
+struct Message
+{
+    std::uint32_t own = 0;
+    std::uint16_t main = 0;
+    std::uint16_t sub = 0;
+    std::vector<unsigned char> data;
 };
 
-class PlazaLink {
- public:
-  PlazaLink() = default;
-  ~PlazaLink();
-  PlazaLink(const PlazaLink&) = delete;
-  PlazaLink& operator=(const PlazaLink&) = delete;
+class PlazaLink
+{
+public:
+    PlazaLink() = default;
+    ~PlazaLink();
+    PlazaLink(const PlazaLink&) = delete;
+    PlazaLink& operator=(const PlazaLink&) = delete;
 
-  // Creates the block (mode 0600, never an existing one) of blockBytes bytes,
-  // writes sizeWord at offset 0 and peerId at offset 12, and listens on the
-  // socket for peerId. A failure leaves nothing behind and says why in error.
-  bool Open(const std::string& blockName, std::uint32_t peerId, std::string* error,
-            std::size_t blockBytes = 16, std::uint16_t sizeWord = 16);
-  void Close();
+    // Creates the block (mode 0600, never an existing one) of blockBytes bytes,
+    // writes sizeWord at offset 0 and peerId at offset 12, and listens on the
+    // socket for peerId. A failure leaves nothing behind and says why in error.
+    bool Open(const std::string& blockName, std::uint32_t peerId, std::string* error, std::size_t blockBytes = 16,
+              std::uint16_t sizeWord = 16);
+    void Close();
 
-  // Waits up to timeoutMs for the game's channel to connect. Only a peer of
-  // our own uid is kept.
-  bool Accept(int timeoutMs);
-  bool Connected() const { return m_client >= 0; }
-  void DropClient();
+    // Waits up to timeoutMs for the game's channel to connect. Only a peer of
+    // our own uid is kept.
+    bool Accept(int timeoutMs);
+    bool Connected() const { return m_client >= 0; }
+    void DropClient();
 
-  bool Send(std::uint16_t main, std::uint16_t sub, const void* data, std::size_t size);
-  // Sends bytes as one datagram exactly as given (malformed-input tests).
-  bool SendRaw(const void* datagram, std::size_t size);
+    bool Send(std::uint16_t main, std::uint16_t sub, const void* data, std::size_t size);
+    // Sends bytes as one datagram exactly as given (malformed-input tests).
+    bool SendRaw(const void* datagram, std::size_t size);
 
-  enum class Recv { kMessage, kTimeout, kClosed, kMalformed };
-  Recv Receive(Message* out, int timeoutMs);
+    enum class Recv
+    {
+        kMessage,
+        kTimeout,
+        kClosed,
+        kMalformed
+    };
+    Recv Receive(Message* out, int timeoutMs);
 
-  std::uint32_t WindowHandle() const;  // DWORD the client wrote at offset 4
-  unsigned char* BlockBytes() const { return m_block ? static_cast<unsigned char*>(m_block->Data()) : nullptr; }
-  std::string BlockName() const { return m_block ? m_block->Name() : std::string(); }
-  std::uint32_t PeerId() const { return m_peerId; }
-  const std::string& SocketPath() const { return m_socketPath; }
-  int ClientFd() const { return m_client; }
-  pid_t ClientPid() const { return m_clientPid; }
+    std::uint32_t WindowHandle() const; // DWORD the client wrote at offset 4
+    unsigned char* BlockBytes() const { return m_block ? static_cast<unsigned char*>(m_block->Data()) : nullptr; }
+    std::string BlockName() const { return m_block ? m_block->Name() : std::string(); }
+    std::uint32_t PeerId() const { return m_peerId; }
+    const std::string& SocketPath() const { return m_socketPath; }
+    int ClientFd() const { return m_client; }
+    pid_t ClientPid() const { return m_clientPid; }
 
- private:
-  std::unique_ptr<win::SharedMapping> m_block;
-  std::string m_socketPath;
-  std::uint32_t m_peerId = 0;
-  int m_listen = -1;
-  int m_client = -1;
-  pid_t m_clientPid = 0;
-  std::vector<unsigned char> m_buffer;
-  std::vector<unsigned char> m_small;  // a small datagram put together to be sent
+private:
+    std::unique_ptr<win::SharedMapping> m_block;
+    std::string m_socketPath;
+    std::uint32_t m_peerId = 0;
+    int m_listen = -1;
+    int m_client = -1;
+    pid_t m_clientPid = 0;
+    std::vector<unsigned char> m_buffer;
+    std::vector<unsigned char> m_small; // a small datagram put together to be sent
 };
 
-}  // namespace plaza
+} // namespace plaza

@@ -12,29 +12,40 @@
 
 #include "PlazaLink.h"
 
-namespace plaza {
+namespace plaza
+{
 
-struct Command {
-  int line = 0;
-  std::string verb;
-  std::vector<std::string> words;              // positional arguments
-  std::map<std::string, std::string> values;   // key=value arguments
+struct Command
+{
+    int line = 0;
+    std::string verb;
+    std::vector<std::string> words;            // positional arguments
+    std::map<std::string, std::string> values; // key=value arguments
 };
 
 // What a command asks the session runner to do.
-struct Step {
-  enum class Kind { kSend, kRaw, kPause, kExpect, kHangUp, kDie };
-  Kind kind = Kind::kSend;
-  int line = 0;
-  std::string text;                // what it is, for the plaza's own log line
-  std::vector<Message> messages;   // kSend
-  std::vector<unsigned char> raw;  // kRaw: one datagram exactly as written
-  int milliseconds = 0;            // kPause, or kExpect's time limit
-  std::string pattern;             // kExpect: a text the decoded client line contains
+struct Step
+{
+    enum class Kind
+    {
+        kSend,
+        kRaw,
+        kPause,
+        kExpect,
+        kHangUp,
+        kDie
+    };
+    Kind kind = Kind::kSend;
+    int line = 0;
+    std::string text;               // what it is, for the plaza's own log line
+    std::vector<Message> messages;  // kSend
+    std::vector<unsigned char> raw; // kRaw: one datagram exactly as written
+    int milliseconds = 0;           // kPause, or kExpect's time limit
+    std::string pattern;            // kExpect: a text the decoded client line contains
 };
 
 // Splits and checks a whole script. On a fault returns false with
 // "line N: what is wrong" in error.
 bool ParseScript(const std::string& text, std::vector<Step>* steps, std::string* error);
 
-}  // namespace plaza
+} // namespace plaza

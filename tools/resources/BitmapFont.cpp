@@ -14,12 +14,13 @@
 #include <stdexcept>
 #include <vector>
 
-namespace {
+namespace
+{
 
 const int kLineHeight = 48;
 const int kOutline = 2;
 const int kPageWidth = 512;
-const int kGap = 1;  // keeps filtered glyphs from bleeding into each other
+const int kGap = 1; // keeps filtered glyphs from bleeding into each other
 
 struct FontClose
 {
@@ -52,7 +53,8 @@ void WriteBitmapFont(Pack& pack)
     // The largest size whose outlined line fits the 48 px cell.
     int size = 44;
     FontPtr fill, outline;
-    for (;; --size) {
+    for (;; --size)
+    {
         fill = Open(face, size, 0);
         if (TTF_FontHeight(fill.get()) + 2 * kOutline <= kLineHeight || size <= 8)
             break;
@@ -62,18 +64,21 @@ void WriteBitmapFont(Pack& pack)
 
     std::vector<Glyph> glyphs;
     int penX = 0, penY = 0;
-    for (int id = 32; id < 127; ++id) {
+    for (int id = 32; id < 127; ++id)
+    {
         Glyph g;
         g.id = id;
         int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
         if (TTF_GlyphMetrics32(fill.get(), Uint32(id), &minx, &maxx, &miny, &maxy, &advance) != 0)
             throw std::runtime_error(std::string("the face has no glyph for '") + char(id) + "'");
         g.xadvance = advance + 1;
-        if (id != ' ') {
+        if (id != ' ')
+        {
             char text[2] = {char(id), '\0'};
             int w = 0, h = 0;
             TTF_SizeUTF8(outline.get(), text, &w, &h);
-            if (penX + w > kPageWidth) {
+            if (penX + w > kPageWidth)
+            {
                 penX = 0;
                 penY += kLineHeight + kGap;
             }
@@ -91,7 +96,8 @@ void WriteBitmapFont(Pack& pack)
         pageHeight *= 2;
 
     Canvas page(kPageWidth, pageHeight);
-    for (const Glyph& g : glyphs) {
+    for (const Glyph& g : glyphs)
+    {
         if (g.width == 0)
             continue;
         char text[2] = {char(g.id), '\0'};

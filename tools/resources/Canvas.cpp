@@ -13,7 +13,8 @@ Color Rgb(std::uint32_t hex, std::uint8_t alpha)
     return Color{std::uint8_t(hex >> 16), std::uint8_t(hex >> 8), std::uint8_t(hex), alpha};
 }
 
-namespace {
+namespace
+{
 
 std::uint8_t Channel(float v)
 {
@@ -75,8 +76,8 @@ Canvas::Canvas(int width, int height) : m_width(width), m_height(height)
 {
     m_surface.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
     if (!m_surface)
-        throw std::runtime_error(std::string("cannot make a ") + std::to_string(width) + "x" +
-                                 std::to_string(height) + " picture: " + SDL_GetError());
+        throw std::runtime_error(std::string("cannot make a ") + std::to_string(width) + "x" + std::to_string(height) +
+                                 " picture: " + SDL_GetError());
     SDL_memset(m_surface->pixels, 0, size_t(m_surface->pitch) * height);
 }
 
@@ -136,30 +137,35 @@ void Canvas::Clear(Color c)
 
 void Canvas::FillRect(const Rect& r, Color c)
 {
-    Shade(r, [&](float px, float py) { return RoundBox(px, py, r, 0); }, c);
+    Shade(
+        r, [&](float px, float py) { return RoundBox(px, py, r, 0); }, c);
 }
 
 void Canvas::FillRoundRect(const Rect& r, float radius, Color c)
 {
-    Shade(r, [&](float px, float py) { return RoundBox(px, py, r, radius); }, c);
+    Shade(
+        r, [&](float px, float py) { return RoundBox(px, py, r, radius); }, c);
 }
 
 void Canvas::StrokeRoundRect(const Rect& r, float radius, float width, Color c)
 {
-    Shade(r, [&](float px, float py) { return std::fabs(RoundBox(px, py, r, radius) + width / 2) - width / 2; }, c);
+    Shade(
+        r, [&](float px, float py) { return std::fabs(RoundBox(px, py, r, radius) + width / 2) - width / 2; }, c);
 }
 
 void Canvas::FillCircle(float cx, float cy, float radius, Color c)
 {
     Rect box{cx - radius, cy - radius, 2 * radius, 2 * radius};
-    Shade(box, [&](float px, float py) { return Length(px - cx, py - cy) - radius; }, c);
+    Shade(
+        box, [&](float px, float py) { return Length(px - cx, py - cy) - radius; }, c);
 }
 
 void Canvas::StrokeCircle(float cx, float cy, float radius, float width, Color c)
 {
     Rect box{cx - radius, cy - radius, 2 * radius, 2 * radius};
-    Shade(box, [&](float px, float py) { return std::fabs(Length(px - cx, py - cy) - radius + width / 2) - width / 2; },
-          c);
+    Shade(
+        box, [&](float px, float py) { return std::fabs(Length(px - cx, py - cy) - radius + width / 2) - width / 2; },
+        c);
 }
 
 void Canvas::Line(Point a, Point b, float width, Color c)
@@ -168,12 +174,14 @@ void Canvas::Line(Point a, Point b, float width, Color c)
              std::fabs(a.y - b.y) + 2 * width};
     float ex = b.x - a.x, ey = b.y - a.y;
     float len2 = std::max(ex * ex + ey * ey, 1e-6f);
-    Shade(box,
-          [&](float px, float py) {
-              float t = Clamp01(((px - a.x) * ex + (py - a.y) * ey) / len2);
-              return Length(px - a.x - ex * t, py - a.y - ey * t) - width / 2;
-          },
-          c);
+    Shade(
+        box,
+        [&](float px, float py)
+        {
+            float t = Clamp01(((px - a.x) * ex + (py - a.y) * ey) / len2);
+            return Length(px - a.x - ex * t, py - a.y - ey * t) - width / 2;
+        },
+        c);
 }
 
 void Canvas::FillPolygon(const std::vector<Point>& v, Color c)
@@ -181,34 +189,39 @@ void Canvas::FillPolygon(const std::vector<Point>& v, Color c)
     if (v.size() < 3)
         return;
     float minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y;
-    for (const Point& p : v) {
+    for (const Point& p : v)
+    {
         minX = std::min(minX, p.x);
         maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
     }
-    Shade(Rect{minX, minY, maxX - minX, maxY - minY},
-          [&](float px, float py) {
-              float d = (px - v[0].x) * (px - v[0].x) + (py - v[0].y) * (py - v[0].y);
-              float sign = 1;
-              for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
-                  float ex = v[j].x - v[i].x, ey = v[j].y - v[i].y;
-                  float wx = px - v[i].x, wy = py - v[i].y;
-                  float t = Clamp01((wx * ex + wy * ey) / std::max(ex * ex + ey * ey, 1e-6f));
-                  float bx = wx - ex * t, by = wy - ey * t;
-                  d = std::min(d, bx * bx + by * by);
-                  bool c1 = py >= v[i].y, c2 = py < v[j].y, c3 = ex * wy > ey * wx;
-                  if ((c1 && c2 && c3) || (!c1 && !c2 && !c3))
-                      sign = -sign;
-              }
-              return sign * std::sqrt(d);
-          },
-          c);
+    Shade(
+        Rect{minX, minY, maxX - minX, maxY - minY},
+        [&](float px, float py)
+        {
+            float d = (px - v[0].x) * (px - v[0].x) + (py - v[0].y) * (py - v[0].y);
+            float sign = 1;
+            for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++)
+            {
+                float ex = v[j].x - v[i].x, ey = v[j].y - v[i].y;
+                float wx = px - v[i].x, wy = py - v[i].y;
+                float t = Clamp01((wx * ex + wy * ey) / std::max(ex * ex + ey * ey, 1e-6f));
+                float bx = wx - ex * t, by = wy - ey * t;
+                d = std::min(d, bx * bx + by * by);
+                bool c1 = py >= v[i].y, c2 = py<v[j].y, c3 = ex * wy> ey * wx;
+                if ((c1 && c2 && c3) || (!c1 && !c2 && !c3))
+                    sign = -sign;
+            }
+            return sign * std::sqrt(d);
+        },
+        c);
 }
 
 void Canvas::GradientV(const Rect& r, Color top, Color bottom)
 {
-    for (int y = std::max(0, int(r.y)); y < std::min(m_height, int(r.y + r.h)); ++y) {
+    for (int y = std::max(0, int(r.y)); y < std::min(m_height, int(r.y + r.h)); ++y)
+    {
         float t = r.h > 1 ? (y - r.y) / (r.h - 1) : 0;
         Color c{Channel(top.r + (bottom.r - top.r) * t), Channel(top.g + (bottom.g - top.g) * t),
                 Channel(top.b + (bottom.b - top.b) * t), Channel(top.a + (bottom.a - top.a) * t)};
@@ -219,7 +232,8 @@ void Canvas::GradientV(const Rect& r, Color top, Color bottom)
 
 void Canvas::GradientH(const Rect& r, Color left, Color right)
 {
-    for (int x = std::max(0, int(r.x)); x < std::min(m_width, int(r.x + r.w)); ++x) {
+    for (int x = std::max(0, int(r.x)); x < std::min(m_width, int(r.x + r.w)); ++x)
+    {
         float t = r.w > 1 ? (x - r.x) / (r.w - 1) : 0;
         Color c{Channel(left.r + (right.r - left.r) * t), Channel(left.g + (right.g - left.g) * t),
                 Channel(left.b + (right.b - left.b) * t), Channel(left.a + (right.a - left.a) * t)};
@@ -242,7 +256,8 @@ bool Canvas::Text(TTF_Font* font, const char* utf8, float cx, float cy, Color c,
         return false;
     int left = int(std::lround(cx - text->w * anchorX));
     int top = int(std::lround(cy - text->h / 2.0f));
-    for (int y = 0; y < text->h; ++y) {
+    for (int y = 0; y < text->h; ++y)
+    {
         const std::uint8_t* row = static_cast<const std::uint8_t*>(text->pixels) + y * text->pitch;
         for (int x = 0; x < text->w; ++x)
             Blend(left + x, top + y, c, row[x * 4 + 3] / 255.0f);
@@ -253,7 +268,8 @@ bool Canvas::Text(TTF_Font* font, const char* utf8, float cx, float cy, Color c,
 void Canvas::ScaleAlpha(const Rect& r, float factor)
 {
     for (int y = std::max(0, int(r.y)); y < std::min(m_height, int(r.y + r.h)); ++y)
-        for (int x = std::max(0, int(r.x)); x < std::min(m_width, int(r.x + r.w)); ++x) {
+        for (int x = std::max(0, int(r.x)); x < std::min(m_width, int(r.x + r.w)); ++x)
+        {
             Color c = At(x, y);
             c.a = Channel(c.a * factor);
             Set(x, y, c);
@@ -263,7 +279,8 @@ void Canvas::ScaleAlpha(const Rect& r, float factor)
 void Canvas::FlipX()
 {
     for (int y = 0; y < m_height; ++y)
-        for (int x = 0; x < m_width / 2; ++x) {
+        for (int x = 0; x < m_width / 2; ++x)
+        {
             Color left = At(x, y);
             Set(x, y, At(m_width - 1 - x, y));
             Set(m_width - 1 - x, y, left);
@@ -279,7 +296,8 @@ void Canvas::Draw(const Canvas& src, int x, int y)
 
 bool Canvas::SavePng(const std::string& path, std::string& error) const
 {
-    if (IMG_SavePNG(m_surface.get(), path.c_str()) != 0) {
+    if (IMG_SavePNG(m_surface.get(), path.c_str()) != 0)
+    {
         error = "cannot write " + path + ": " + IMG_GetError();
         return false;
     }

@@ -17,9 +17,9 @@ struct Color
 
 // 0xRRGGBB with an alpha.
 Color Rgb(std::uint32_t hex, std::uint8_t alpha = 255);
-Color Lighten(Color c, float amount);  // towards white
-Color Darken(Color c, float amount);   // towards black
-Color Greyed(Color c);                 // desaturated and flattened
+Color Lighten(Color c, float amount); // towards white
+Color Darken(Color c, float amount);  // towards black
+Color Greyed(Color c);                // desaturated and flattened
 Color WithAlpha(Color c, std::uint8_t alpha);
 
 struct Point
@@ -40,7 +40,7 @@ struct Rect
 class Canvas
 {
 public:
-    Canvas(int width, int height);  // fully transparent
+    Canvas(int width, int height); // fully transparent
     ~Canvas();
     Canvas(Canvas&&) noexcept;
     Canvas& operator=(Canvas&&) noexcept;

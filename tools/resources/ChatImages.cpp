@@ -10,15 +10,17 @@
 #include <cmath>
 #include <string>
 
-namespace {
+namespace
+{
 
-const int kCell = 64;  // sheet cells: shown unscaled beside a seat and in the 1.5x preview frame
+const int kCell = 64; // sheet cells: shown unscaled beside a seat and in the 1.5x preview frame
 const Color kWhite = Rgb(0xFFFFFF);
 
 void ExpressionCell(Canvas& c, Fonts& fonts, const Rect& cell, const ExpressionRow& row, int index)
 {
     Color hue = Rgb(row.hue);
-    if (index >= row.sumCount) {
+    if (index >= row.sumCount)
+    {
         // Never taken as a frame: a red cross makes a wrong cut obvious.
         Cross(c, cell.Inset(14), 3, Rgb(0xFF2020));
         return;
@@ -48,20 +50,25 @@ void Bubble(Canvas& c)
 
 Face TabFace(const char* caption, int icon, Fonts& fonts)
 {
-    return [caption, icon, &fonts](Canvas& c, const Frame& f) {
+    return [caption, icon, &fonts](Canvas& c, const Frame& f)
+    {
         Rect body = f.box.Inset(2);
         Color fill = f.Tone(Rgb(0x4A3A2E));
         c.FillRoundRect(body, 8, fill);
         c.StrokeRoundRect(body, 8, 1.5f, f.look == Look::Chosen ? Rgb(0x7A5010) : Rgb(0xB08850));
         Color ink = f.Ink(Rgb(0xE4CF9E));
         float cx = f.box.CenterX() + f.dx, cy = f.box.y + 27 + f.dy;
-        if (icon == 0) {
-            Smiley(c, cx, cy, 15, f.look == Look::Chosen ? Rgb(0xFFF0B0) : f.Tone(Rgb(0xF0C040)), Rgb(0x302010),
-                   0.25f);
-        } else if (icon == 1) {
+        if (icon == 0)
+        {
+            Smiley(c, cx, cy, 15, f.look == Look::Chosen ? Rgb(0xFFF0B0) : f.Tone(Rgb(0xF0C040)), Rgb(0x302010), 0.25f);
+        }
+        else if (icon == 1)
+        {
             for (int i = 0; i < 3; ++i)
                 c.FillRoundRect(Rect{cx - 16, cy - 11 + 9.0f * i, i == 2 ? 20.0f : 32.0f, 4}, 2, ink);
-        } else {
+        }
+        else
+        {
             c.StrokeCircle(cx, cy, 15, 2.5f, ink);
             c.Line(Point{cx, cy}, Point{cx, cy - 10}, 2.5f, ink);
             c.Line(Point{cx, cy}, Point{cx + 7, cy + 4}, 2.5f, ink);
@@ -72,7 +79,8 @@ Face TabFace(const char* caption, int icon, Fonts& fonts)
 
 Face Triangle(bool up)
 {
-    return [up](Canvas& c, const Frame& f) {
+    return [up](Canvas& c, const Frame& f)
+    {
         Rect body = f.box.Inset(1);
         c.FillRoundRect(body, 3, f.Tone(Rgb(0x505A66)));
         float cx = body.CenterX() + f.dx, cy = body.CenterY() + f.dy;
@@ -93,7 +101,8 @@ void DrawChatPanel(Pack& pack)
     // The launcher: the panel hangs on it at (49, 12) from its corner, so a
     // 48 px frame puts the panel just right of it.
     pack.Save(ButtonStrip(48, 48,
-                          [](Canvas& c, const Frame& f) {
+                          [](Canvas& c, const Frame& f)
+                          {
                               c.FillCircle(f.box.CenterX(), f.box.CenterY(), 22, f.Tone(Rgb(0x2A6AC0)));
                               c.StrokeCircle(f.box.CenterX(), f.box.CenterY(), 22, 2, f.Ink(Rgb(0xA0C8FF)));
                               float cx = f.box.CenterX() + f.dx, cy = f.box.CenterY() - 2 + f.dy;
@@ -149,13 +158,13 @@ void DrawChatPanel(Pack& pack)
         right.FlipX();
         pack.Save(right, dir + "QuickChat/3.png");
     }
-    for (const ExpressionRow& row : Expressions()) {
+    for (const ExpressionRow& row : Expressions())
+    {
         Canvas sheet(row.xCount * kCell, row.yCount * kCell);
         for (int i = 0; i < row.xCount * row.yCount; ++i)
-            ExpressionCell(sheet, fonts,
-                           Rect{float(i % row.xCount * kCell), float(i / row.xCount * kCell), float(kCell),
-                                float(kCell)},
-                           row, i);
+            ExpressionCell(
+                sheet, fonts,
+                Rect{float(i % row.xCount * kCell), float(i / row.xCount * kCell), float(kCell), float(kCell)}, row, i);
         pack.Save(sheet, dir + "SelfExpression/" + row.pic);
         // Smaller than the 75 x 80 grid cell and the 70 px cell background.
         Canvas icon(48, 48);
@@ -175,7 +184,8 @@ void DrawChatBoard(Pack& pack)
     pack.Save(ButtonStrip(18, 16, Triangle(false)), dir + "down.png");
     // Drawn at 0.3 height: 40 rows make a 12 px thumb under the up button.
     pack.Save(ButtonStrip(14, 40,
-                          [](Canvas& c, const Frame& f) {
+                          [](Canvas& c, const Frame& f)
+                          {
                               Rect body = f.box.Inset(1);
                               c.FillRoundRect(body, 4, f.Tone(Rgb(0xC8C8C8)));
                               c.StrokeRoundRect(body, 4, 2, f.Tone(Rgb(0x707070)));

@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 const int kRate = 44100;
 const int kMilliseconds = 60;
 const double kFrequency = 2000;
-const double kAttack = 0.005;   // seconds
-const double kDecay = 0.012;    // time constant of the fall, seconds
-const double kPeak = 0.5;       // -6 dBFS
+const double kAttack = 0.005; // seconds
+const double kDecay = 0.012;  // time constant of the fall, seconds
+const double kPeak = 0.5;     // -6 dBFS
 
 void Put16(std::string& out, std::uint16_t v)
 {
@@ -35,7 +36,8 @@ void WriteClickWav(const std::string& path)
 {
     const int samples = kRate * kMilliseconds / 1000;
     std::string data;
-    for (int i = 0; i < samples; ++i) {
+    for (int i = 0; i < samples; ++i)
+    {
         double t = double(i) / kRate;
         double envelope = t < kAttack ? t / kAttack : std::exp(-(t - kAttack) / kDecay);
         double v = kPeak * envelope * std::sin(2 * M_PI * kFrequency * t);
@@ -45,12 +47,12 @@ void WriteClickWav(const std::string& path)
     Put32(wav, std::uint32_t(36 + data.size()));
     wav += "WAVEfmt ";
     Put32(wav, 16);
-    Put16(wav, 1);          // PCM
-    Put16(wav, 1);          // mono
+    Put16(wav, 1); // PCM
+    Put16(wav, 1); // mono
     Put32(wav, kRate);
-    Put32(wav, kRate * 2);  // bytes per second
-    Put16(wav, 2);          // block align
-    Put16(wav, 16);         // bits per sample
+    Put32(wav, kRate * 2); // bytes per second
+    Put16(wav, 2);         // block align
+    Put16(wav, 16);        // bits per sample
     wav += "data";
     Put32(wav, std::uint32_t(data.size()));
     wav += data;

@@ -58,7 +58,8 @@ void DrawTipsDialog(Pack& pack)
     }
     // The example game's picture kinds; the library only forms the names.
     const unsigned hues[4] = {0xC04040, 0x40A050, 0x4060C0, 0xC09030};
-    for (int n = 0; n < 4; ++n) {
+    for (int n = 0; n < 4; ++n)
+    {
         Canvas c(240, 60);
         c.FillRoundRect(Rect{0, 0, 240, 60}, 12, Rgb(hues[n]));
         c.StrokeRoundRect(Rect{0, 0, 240, 60}, 12, 2, Lighten(Rgb(hues[n]), 0.5f));

@@ -7,7 +7,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-namespace {
+namespace
+{
 
 const char kFamily[] = "WenQuanYi Micro Hei";
 const char kDebianPath[] = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
@@ -21,12 +22,14 @@ std::string FromFontconfig()
     if (config == nullptr)
         return found;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(kFamily));
-    if (pattern != nullptr) {
+    if (pattern != nullptr)
+    {
         FcConfigSubstitute(config, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
         FcPattern* match = FcFontMatch(config, pattern, &result);
-        if (match != nullptr) {
+        if (match != nullptr)
+        {
             FcChar8* family = nullptr;
             FcChar8* file = nullptr;
             if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&

@@ -8,7 +8,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 const Color kTitleTop = Rgb(0x2E5A8C);
 const Color kTitleBottom = Rgb(0x1C3A5E);
@@ -19,7 +20,8 @@ const Color kWhite = Rgb(0xFFFFFF);
 // 28 x 24 (close, minimise) and 36 x 24 (settings, sound).
 Face SquareButton(Color fill, std::function<void(Canvas&, const Frame&, const Rect&)> icon)
 {
-    return [=](Canvas& c, const Frame& f) {
+    return [=](Canvas& c, const Frame& f)
+    {
         Rect body = f.box.Inset(1);
         c.FillRoundRect(body, 4, f.Tone(fill));
         c.StrokeRoundRect(body, 4, 1, Darken(f.Tone(fill), 0.4f));
@@ -55,49 +57,55 @@ void DrawFrameSkin(Pack& pack)
         c.GradientH(Rect{0, 0, 4, 180}, Rgb(0x12263E), Rgb(0x3C6A9E));
         pack.Save(c, dir + "img_sideols.png");
     }
-    pack.Save(ButtonStrip(28, 24, SquareButton(Rgb(0xB03030),
-                                               [](Canvas& c, const Frame& f, const Rect& r) {
-                                                   Cross(c, r.Inset(7), 2, f.Ink(kWhite));
-                                               })),
+    pack.Save(ButtonStrip(28, 24,
+                          SquareButton(Rgb(0xB03030), [](Canvas& c, const Frame& f, const Rect& r)
+                                       { Cross(c, r.Inset(7), 2, f.Ink(kWhite)); })),
               dir + "title_close.png");
-    pack.Save(ButtonStrip(28, 24, SquareButton(Rgb(0x4A6078),
-                                               [](Canvas& c, const Frame& f, const Rect& r) {
-                                                   c.FillRect(Rect{r.x + 7, r.y + r.h - 8, r.w - 14, 2},
-                                                              f.Ink(kWhite));
-                                               })),
+    pack.Save(ButtonStrip(28, 24,
+                          SquareButton(Rgb(0x4A6078),
+                                       [](Canvas& c, const Frame& f, const Rect& r) {
+                                           c.FillRect(Rect{r.x + 7, r.y + r.h - 8, r.w - 14, 2}, f.Ink(kWhite));
+                                       })),
               dir + "title_min.png");
-    pack.Save(ButtonStrip(36, 24, SquareButton(Rgb(0x3A6A9A),
-                                               [](Canvas& c, const Frame& f, const Rect& r) {
-                                                   Color ink = f.Ink(kWhite);
-                                                   float cx = r.CenterX(), cy = r.CenterY();
-                                                   for (int i = 0; i < 8; ++i) {
-                                                       float a = i * 3.14159265f / 4;
-                                                       c.Line(Point{cx, cy},
-                                                              Point{cx + 8 * std::cos(a), cy + 8 * std::sin(a)}, 3,
-                                                              ink);
-                                                   }
-                                                   c.FillCircle(cx, cy, 6, ink);
-                                                   c.FillCircle(cx, cy, 2.5f, f.Tone(Rgb(0x3A6A9A)));
-                                               })),
+    pack.Save(ButtonStrip(
+                  36, 24,
+                  SquareButton(Rgb(0x3A6A9A),
+                               [](Canvas& c, const Frame& f, const Rect& r)
+                               {
+                                   Color ink = f.Ink(kWhite);
+                                   float cx = r.CenterX(), cy = r.CenterY();
+                                   for (int i = 0; i < 8; ++i)
+                                   {
+                                       float a = i * 3.14159265f / 4;
+                                       c.Line(Point{cx, cy}, Point{cx + 8 * std::cos(a), cy + 8 * std::sin(a)}, 3, ink);
+                                   }
+                                   c.FillCircle(cx, cy, 6, ink);
+                                   c.FillCircle(cx, cy, 2.5f, f.Tone(Rgb(0x3A6A9A)));
+                               })),
               dir + "set.png");
     // Sound on: green with waves; sound off: red with a slash. The two share a
     // place on the bar and must never be mistaken for each other.
-    pack.Save(ButtonStrip(36, 24, SquareButton(Rgb(0x2E8B3E),
-                                               [](Canvas& c, const Frame& f, const Rect& r) {
-                                                   Color ink = f.Ink(kWhite);
-                                                   Speaker(c, r.CenterX() - 2, r.CenterY(), 8, ink);
-                                                   Arc(c, r.CenterX() - 2, r.CenterY(), 5, -45, 45, 1.5f, ink);
-                                                   Arc(c, r.CenterX() - 2, r.CenterY(), 9, -45, 45, 1.5f, ink);
-                                               })),
+    pack.Save(ButtonStrip(36, 24,
+                          SquareButton(Rgb(0x2E8B3E),
+                                       [](Canvas& c, const Frame& f, const Rect& r)
+                                       {
+                                           Color ink = f.Ink(kWhite);
+                                           Speaker(c, r.CenterX() - 2, r.CenterY(), 8, ink);
+                                           Arc(c, r.CenterX() - 2, r.CenterY(), 5, -45, 45, 1.5f, ink);
+                                           Arc(c, r.CenterX() - 2, r.CenterY(), 9, -45, 45, 1.5f, ink);
+                                       })),
               dir + "mute.png");
-    pack.Save(ButtonStrip(36, 24, SquareButton(Rgb(0xB83A2A),
-                                               [](Canvas& c, const Frame& f, const Rect& r) {
-                                                   Color ink = f.Ink(kWhite);
-                                                   Speaker(c, r.CenterX() - 1, r.CenterY(), 8, ink);
-                                                   c.Line(Point{r.x + 8, r.y + r.h - 4}, Point{r.x + r.w - 8, r.y + 4},
-                                                          2, Rgb(0xFFE040));
-                                               })),
-              dir + "music.png");
+    pack.Save(
+        ButtonStrip(
+            36, 24,
+            SquareButton(Rgb(0xB83A2A),
+                         [](Canvas& c, const Frame& f, const Rect& r)
+                         {
+                             Color ink = f.Ink(kWhite);
+                             Speaker(c, r.CenterX() - 1, r.CenterY(), 8, ink);
+                             c.Line(Point{r.x + 8, r.y + r.h - 4}, Point{r.x + r.w - 8, r.y + 4}, 2, Rgb(0xFFE040));
+                         })),
+        dir + "music.png");
     {
         // The game's icon: a playing card that fills the bar left of the title.
         Canvas c(30, 30);
@@ -124,7 +132,8 @@ void DrawSettings(Pack& pack)
         c.Text(fonts.At(20, true), u8"游戏设置", 190, 24, Rgb(0xF0D8A0));
         const float slotY[2] = {82, 112};
         const char* captions[2] = {u8"游戏音效", u8"背景音乐"};
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < 2; ++i)
+        {
             Rect box{35, slotY[i] - 10, 20, 20};
             c.FillRect(box, Rgb(0x181410));
             c.StrokeRoundRect(box, 2, 2, Rgb(0xC8A060));
@@ -142,7 +151,8 @@ void DrawSettings(Pack& pack)
     pack.Save(ButtonStrip(90, 36, CaptionFace(Rgb(0x3E9A4A), u8"确定", fonts.At(16), 8)), dir + "setBtnOk.png");
     pack.Save(ButtonStrip(90, 36, CaptionFace(Rgb(0x8A5050), u8"取消", fonts.At(16), 8)), dir + "setBtnCancel.png");
     pack.Save(ButtonStrip(28, 28,
-                          [](Canvas& c, const Frame& f) {
+                          [](Canvas& c, const Frame& f)
+                          {
                               c.FillCircle(f.box.CenterX(), f.box.CenterY(), 12.5f, f.Tone(Rgb(0x7A4A2A)));
                               c.StrokeCircle(f.box.CenterX(), f.box.CenterY(), 12.5f, 1.5f, f.Ink(Rgb(0xC8A060)));
                               Cross(c, Rect{f.box.x + 9 + f.dx, 9 + f.dy, 10, 10}, 2, f.Ink(Rgb(0xFFFFFF)));

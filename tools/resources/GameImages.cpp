@@ -10,7 +10,8 @@
 
 #include <string>
 
-namespace {
+namespace
+{
 
 const Color kWhite = Rgb(0xFFFFFF);
 
@@ -29,11 +30,13 @@ void DrawGameImages(Pack& pack)
     const std::string dir = "Halvorn/Image/";
     // Check box: normal (left half) and selected.
     pack.Save(PlainStrip(2, 30, 20,
-                         [](Canvas& c, const Frame& f) {
+                         [](Canvas& c, const Frame& f)
+                         {
                              Rect box{f.box.x + 6, 1, 18, 18};
                              c.FillRoundRect(box, 3, Rgb(0x202830));
                              c.StrokeRoundRect(box, 3, 2, Rgb(0xC8D0D8));
-                             if (f.index == 1) {
+                             if (f.index == 1)
+                             {
                                  c.Line(Point{box.x + 4, 10}, Point{box.x + 8, 14}, 3, Rgb(0x40E040));
                                  c.Line(Point{box.x + 8, 14}, Point{box.x + 15, 4}, 3, Rgb(0x40E040));
                              }
@@ -58,7 +61,8 @@ void DrawGameImages(Pack& pack)
     {
         // A 4 x 2 grid whose cells show their index.
         Canvas sheet(256, 128);
-        for (int i = 0; i < 8; ++i) {
+        for (int i = 0; i < 8; ++i)
+        {
             Rect cell{float(i % 4 * 64), float(i / 4 * 64), 64, 64};
             sheet.FillRoundRect(cell.Inset(4), 8, Rgb(0x305070 + 0x100810 * unsigned(i)));
             sheet.Text(fonts.At(30, true), std::to_string(i).c_str(), cell.CenterX(), cell.CenterY(), kWhite);
@@ -66,30 +70,36 @@ void DrawGameImages(Pack& pack)
         }
         pack.Save(sheet, dir + "sheet.png");
     }
-    for (const GoodsRow& row : Goods()) {
+    for (const GoodsRow& row : Goods())
+    {
         Canvas icon(48, 48);
         GoodsIcon(icon, fonts, Rgb(row.hue), std::to_string(row.id).c_str());
         pack.Save(icon, std::string("Common/Bag/") + row.picture);
     }
     const std::string funny = kFunnyFolder;
-    for (const FunnyRow& row : FunnyExpressions()) {
+    for (const FunnyRow& row : FunnyExpressions())
+    {
         Color hue = Rgb(row.hue);
         Canvas a(48, 48), b(48, 48), fly(40, 40);
         Smiley(a, 24, 24, 21, hue, Darken(hue, 0.7f), 0.25f);
         Smiley(b, 24, 24, 21, Lighten(hue, 0.3f), Darken(hue, 0.7f), 0.5f);
-        fly.FillPolygon({{20, 2}, {25, 15}, {38, 15}, {27, 24}, {31, 38}, {20, 29}, {9, 38}, {13, 24}, {2, 15}, {15, 15}},
-                        hue);
+        fly.FillPolygon(
+            {{20, 2}, {25, 15}, {38, 15}, {27, 24}, {31, 38}, {20, 29}, {9, 38}, {13, 24}, {2, 15}, {15, 15}}, hue);
         pack.Save(a, funny + row.smalPic1);
         pack.Save(b, funny + row.smalPic2);
         pack.Save(fly, funny + row.picFly);
         Canvas sheet(row.xCount * 64, row.yCount * 64);
-        for (int i = 0; i < row.xCount * row.yCount; ++i) {
+        for (int i = 0; i < row.xCount * row.yCount; ++i)
+        {
             Rect cell{float(i % row.xCount * 64), float(i / row.xCount * 64), 64, 64};
-            if (i < row.sumCount) {
+            if (i < row.sumCount)
+            {
                 Smiley(sheet, cell.CenterX(), cell.CenterY(), 18 + 1.5f * i, hue, Darken(hue, 0.7f),
                        float(i) / row.sumCount);
                 PutMarker(sheet, cell, CellMarker(i));
-            } else {
+            }
+            else
+            {
                 Cross(sheet, cell.Inset(14), 3, Rgb(0xFF2020));
             }
         }

@@ -12,20 +12,32 @@
 
 const char kFunnyFolder[] = "GameCommon/Chat/FunnyExpression/";
 
-namespace {
+namespace
+{
 
 const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"GBK\"?>\n";
 
 std::string Escaped(const std::string& text)
 {
     std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+    for (char c : text)
+    {
+        switch (c)
+        {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -63,17 +75,9 @@ struct Phrase
 // Ids are grid places (two to a row), so they run from 0 without gaps; every
 // phrase fits a 140 px button at 16 px (at most 8 characters).
 const Phrase kPhrases[] = {
-    {0, 1, "大家好！"},
-    {1, 1, "快点出牌吧！"},
-    {2, 1, "你的牌打得太好了"},
-    {3, 1, "决战到天亮！"},
-    {4, 1, "又断线了，郁闷"},
-    {5, 1, "和你合作真愉快"},
-    {6, 1, "我先走了，再见"},
-    {7, 1, "再来一局"},
-    {8, 1, "专心玩游戏吧"},
-    {9, 1, "交个朋友吧"},
-    {10, 0, "（停用的短语）"},
+    {0, 1, "大家好！"},       {1, 1, "快点出牌吧！"},   {2, 1, "你的牌打得太好了"}, {3, 1, "决战到天亮！"},
+    {4, 1, "又断线了，郁闷"}, {5, 1, "和你合作真愉快"}, {6, 1, "我先走了，再见"},   {7, 1, "再来一局"},
+    {8, 1, "专心玩游戏吧"},   {9, 1, "交个朋友吧"},     {10, 0, "（停用的短语）"},
 };
 
 struct Task
@@ -115,7 +119,7 @@ struct Server
 };
 
 const Server kServers[] = {
-    {1, 100, 1001, "新手场"}, {2, 100, 1002, "初级场"}, {3, 100, 1003, "高级场"},
+    {1, 100, 1001, "新手场"},     {2, 100, 1002, "初级场"},     {3, 100, 1003, "高级场"},
     {1, 101, 1101, "德州练习场"}, {2, 101, 1102, "德州百人场"}, {1, 104, 1401, "麻将休闲场"},
 };
 

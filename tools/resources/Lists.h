@@ -10,10 +10,10 @@ struct ExpressionRow
     int iState;
     int xCount, yCount, sumCount;
     int repeat;
-    const char* dely;   // written as it stands
-    const char* pic;    // sheet under GameCommon/Chat/SelfExpression/
+    const char* dely; // written as it stands
+    const char* pic;  // sheet under GameCommon/Chat/SelfExpression/
     const char* smalPic;
-    unsigned hue;       // 0xRRGGBB of the face
+    unsigned hue; // 0xRRGGBB of the face
 };
 
 struct FunnyRow
@@ -33,8 +33,8 @@ struct FunnyRow
 struct GoodsRow
 {
     int id;
-    const char* picture;  // under Common/Bag/
-    const char* name;     // GBK
+    const char* picture; // under Common/Bag/
+    const char* name;    // GBK
     unsigned hue;
 };
 

@@ -2,14 +2,16 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 const float kPi = 3.14159265f;
 }
 
 void Arc(Canvas& c, float cx, float cy, float radius, float from, float to, float width, Color color)
 {
     const int pieces = 12;
-    for (int i = 0; i < pieces; ++i) {
+    for (int i = 0; i < pieces; ++i)
+    {
         float a0 = (from + (to - from) * i / pieces) * kPi / 180;
         float a1 = (from + (to - from) * (i + 1) / pieces) * kPi / 180;
         c.Line(Point{cx + radius * std::cos(a0), cy + radius * std::sin(a0)},

@@ -1,6 +1,7 @@
 #include "Strips.h"
 
-namespace {
+namespace
+{
 
 const Color kGold = Rgb(0xFFD700);
 const Color kChosenFill = Rgb(0xFFC830);
@@ -10,7 +11,8 @@ const Color kChosenInk = Rgb(0x302010);
 
 Color Frame::Tone(Color base) const
 {
-    switch (look) {
+    switch (look)
+    {
     case Look::MoveOn:
         return Lighten(base, 0.3f);
     case Look::Selected:
@@ -27,7 +29,8 @@ Color Frame::Tone(Color base) const
 
 Color Frame::Ink(Color base) const
 {
-    switch (look) {
+    switch (look)
+    {
     case Look::Disabled:
         return Rgb(0xA0A0A0, base.a);
     case Look::Chosen:
@@ -61,7 +64,8 @@ Canvas ButtonStrip(int frameWidth, int frameHeight, const Face& face, bool lastI
 {
     static const Look kLooks[4] = {Look::Normal, Look::MoveOn, Look::Selected, Look::Disabled};
     Canvas canvas(4 * frameWidth, frameHeight);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
+    {
         Frame frame;
         frame.box = Rect{float(i * frameWidth), 0, float(frameWidth), float(frameHeight)};
         frame.index = i;
@@ -69,7 +73,8 @@ Canvas ButtonStrip(int frameWidth, int frameHeight, const Face& face, bool lastI
         if (frame.look == Look::Selected)
             frame.dx = frame.dy = 1;
         face(canvas, frame);
-        switch (frame.look) {
+        switch (frame.look)
+        {
         case Look::MoveOn:
             canvas.StrokeRoundRect(frame.box, 4, 2, kGold);
             break;
@@ -92,7 +97,8 @@ Canvas ButtonStrip(int frameWidth, int frameHeight, const Face& face, bool lastI
 Canvas PlainStrip(int frames, int frameWidth, int frameHeight, const Face& face)
 {
     Canvas canvas(frames * frameWidth, frameHeight);
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < frames; ++i)
+    {
         Frame frame;
         frame.box = Rect{float(i * frameWidth), 0, float(frameWidth), float(frameHeight)};
         frame.index = i;
@@ -104,14 +110,13 @@ Canvas PlainStrip(int frames, int frameWidth, int frameHeight, const Face& face)
 
 Face CaptionFace(Color fill, const char* utf8, TTF_Font* font, float radius, float captionX)
 {
-    return [=](Canvas& canvas, const Frame& f) {
+    return [=](Canvas& canvas, const Frame& f)
+    {
         Rect body = f.box.Inset(1);
         Color tone = f.Tone(fill);
         canvas.FillRoundRect(body, radius, tone);
-        canvas.GradientV(Rect{body.x + 2, body.y + 2, body.w - 4, body.h / 2 - 2}, Rgb(0xFFFFFF, 40),
-                         Rgb(0xFFFFFF, 0));
+        canvas.GradientV(Rect{body.x + 2, body.y + 2, body.w - 4, body.h / 2 - 2}, Rgb(0xFFFFFF, 40), Rgb(0xFFFFFF, 0));
         canvas.StrokeRoundRect(body, radius, 1, Darken(tone, 0.45f));
-        canvas.Text(font, utf8, f.box.x + f.box.w * captionX + f.dx, f.box.CenterY() + f.dy,
-                    f.Ink(Rgb(0xFFFFFF)));
+        canvas.Text(font, utf8, f.box.x + f.box.w * captionX + f.dx, f.box.CenterY() + f.dy, f.Ink(Rgb(0xFFFFFF)));
     };
 }

@@ -11,7 +11,14 @@
 
 // How one frame of a button strip looks. Chosen is the chat tabs' frame 3,
 // which marks the active tab instead of a disabled one.
-enum class Look { Normal, MoveOn, Selected, Disabled, Chosen };
+enum class Look
+{
+    Normal,
+    MoveOn,
+    Selected,
+    Disabled,
+    Chosen
+};
 
 struct Frame
 {
@@ -21,8 +28,8 @@ struct Frame
     // Caption offset: pressed faces sink by one pixel.
     float dx = 0, dy = 0;
 
-    Color Tone(Color base) const;  // a face colour in this frame's state
-    Color Ink(Color base) const;   // a caption or icon colour in this state
+    Color Tone(Color base) const; // a face colour in this frame's state
+    Color Ink(Color base) const;  // a caption or icon colour in this state
 };
 
 using Face = std::function<void(Canvas&, const Frame&)>;

@@ -25,7 +25,8 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 const char kMarker[] = ".tavrel-pack";
 
@@ -38,14 +39,18 @@ int Usage()
 void PrepareFolder(const fs::path& dir)
 {
     std::error_code ec;
-    if (fs::exists(dir, ec)) {
+    if (fs::exists(dir, ec))
+    {
         if (!fs::is_directory(dir, ec))
             throw std::runtime_error(dir.string() + " is not a folder");
-        if (fs::exists(dir / kMarker, ec)) {
+        if (fs::exists(dir / kMarker, ec))
+        {
             fs::remove_all(dir, ec);
             if (ec)
                 throw std::runtime_error("cannot clear the old pack in " + dir.string() + ": " + ec.message());
-        } else if (!fs::is_empty(dir, ec)) {
+        }
+        else if (!fs::is_empty(dir, ec))
+        {
             throw std::runtime_error(dir.string() + " holds files that are not a resource pack; not touching it");
         }
     }
@@ -61,7 +66,8 @@ struct Libraries
     {
         if (TTF_Init() != 0)
             throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
-        if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+        if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
+        {
             TTF_Quit();
             throw std::runtime_error(std::string("SDL_image: ") + IMG_GetError());
         }
@@ -79,7 +85,8 @@ struct Libraries
 int main(int argc, char** argv)
 {
     std::string out, wav, face;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 1; i < argc; ++i)
+    {
         std::string arg = argv[i];
         if (i + 1 >= argc)
             return Usage();
@@ -94,7 +101,8 @@ int main(int argc, char** argv)
     }
     if (out.empty() || wav.empty())
         return Usage();
-    try {
+    try
+    {
         std::string facePath = Fonts::FindFace(face);
         if (facePath.empty())
             throw std::runtime_error(face.empty() ? "the WenQuanYi Micro Hei face is not installed "
@@ -118,7 +126,9 @@ int main(int argc, char** argv)
             WriteClickWav(wav);
             std::printf("resgen: %zu files in %s\n", pack.Written().size(), out.c_str());
         }
-    } catch (const std::exception& e) {
+    }
+    catch (const std::exception& e)
+    {
         std::fprintf(stderr, "resgen: %s\n", e.what());
         return 1;
     }

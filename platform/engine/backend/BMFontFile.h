@@ -9,7 +9,8 @@
 
 #include "win/ExecCharset.h"
 
-namespace textbackend {
+namespace textbackend
+{
 
 struct BMGlyph
 {
@@ -24,7 +25,7 @@ struct BMFontFile
     int lineHeight = 0;
     int base = 0;
     int scaleW = 0, scaleH = 0;
-    std::vector<std::string> pages;  // page image paths, resolved beside the descriptor
+    std::vector<std::string> pages; // page image paths, resolved beside the descriptor
     std::map<unsigned, BMGlyph> glyphs;
     std::map<std::pair<unsigned, unsigned>, int> kernings;
 };
@@ -39,4 +40,4 @@ bool ParseBMFont(const std::string& text, const std::string& dir, BMFontFile& ou
 // Anything but a regular file at the path counts as missing.
 bool LoadBMFont(const std::string& path, BMFontFile& out, std::string* error);
 
-}  // namespace textbackend
+} // namespace textbackend

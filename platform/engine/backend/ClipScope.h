@@ -8,7 +8,8 @@
 
 #include <algorithm>
 
-namespace textbackend {
+namespace textbackend
+{
 
 class ClipScope
 {
@@ -18,7 +19,8 @@ public:
         if (!m_renderer)
             return;
         m_hadClip = m_renderer->isClipEnabled();
-        if (m_hadClip) {
+        if (m_hadClip)
+        {
             m_previous = m_renderer->getClipRect();
             float minX = std::max(rect.getMinX(), m_previous.getMinX());
             float minY = std::max(rect.getMinY(), m_previous.getMinY());
@@ -52,4 +54,4 @@ private:
     bool m_empty = false;
 };
 
-}  // namespace textbackend
+} // namespace textbackend

@@ -10,13 +10,16 @@
 #include <memory>
 #include <sys/stat.h>
 
-namespace textbackend {
-namespace {
+namespace textbackend
+{
+namespace
+{
 
 bool IsValidUtf8(const std::string& s)
 {
     size_t i = 0;
-    while (i < s.size()) {
+    while (i < s.size())
+    {
         unsigned char c = static_cast<unsigned char>(s[i]);
         int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
         if (extra < 0 || i + extra >= s.size())
@@ -45,8 +48,10 @@ std::string GbkToUtf8(const std::string& in)
     size_t srcLeft = in.size();
     char* dst = out.data();
     size_t dstLeft = out.size();
-    while (srcLeft > 0) {
-        if (iconv(raw, &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1)) {
+    while (srcLeft > 0)
+    {
+        if (iconv(raw, &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1))
+        {
             // Skip a byte that starts no GBK character and go on.
             ++src;
             --srcLeft;
@@ -89,7 +94,8 @@ using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
 
 FcConfig* Config()
 {
-    static FcConfig* config = [] {
+    static FcConfig* config = []
+    {
         FcInit();
         return FcConfigGetCurrent();
     }();
@@ -106,7 +112,8 @@ FontFace Match(FcPattern* pattern, const std::string& wantFamily, FcChar32 mustC
     PatternPtr match(FcFontMatch(Config(), pattern, &result));
     if (!match || result != FcResultMatch)
         return {};
-    if (!wantFamily.empty()) {
+    if (!wantFamily.empty())
+    {
         bool found = false;
         FcChar8* family = nullptr;
         for (int i = 0; FcPatternGetString(match.get(), FC_FAMILY, i, &family) == FcResultMatch; ++i)
@@ -115,10 +122,11 @@ FontFace Match(FcPattern* pattern, const std::string& wantFamily, FcChar32 mustC
         if (!found)
             return {};
     }
-    if (mustCover) {
+    if (mustCover)
+    {
         FcCharSet* charset = nullptr;
-        if (FcPatternGetCharSet(match.get(), FC_CHARSET, 0, &charset) != FcResultMatch
-            || !FcCharSetHasChar(charset, mustCover))
+        if (FcPatternGetCharSet(match.get(), FC_CHARSET, 0, &charset) != FcResultMatch ||
+            !FcCharSetHasChar(charset, mustCover))
             return {};
     }
     FcChar8* file = nullptr;
@@ -139,7 +147,7 @@ FontFace MatchFamily(const std::string& family, FcChar32 mustCover = 0, bool exa
     return Match(pattern.get(), exact ? family : std::string(), mustCover);
 }
 
-}  // namespace
+} // namespace
 
 std::string FontNameToUtf8(const std::string& name)
 {
@@ -148,8 +156,9 @@ std::string FontNameToUtf8(const std::string& name)
 
 FontFace CjkFallbackFace()
 {
-    static const FontFace face = [] {
-        const FcChar32 zhong = 0x4E2D;  // 中
+    static const FontFace face = []
+    {
+        const FcChar32 zhong = 0x4E2D; // 中
         FontFace f = MatchFamily("WenQuanYi Micro Hei", zhong);
         if (!f.empty())
             return f;
@@ -174,9 +183,12 @@ FontFace ResolveFont(const std::string& name)
         return it->second;
 
     FontFace face;
-    if (LooksLikeFontFile(name) && FileExists(name)) {
+    if (LooksLikeFontFile(name) && FileExists(name))
+    {
         face.path = name;
-    } else {
+    }
+    else
+    {
         std::string family = FontNameToUtf8(name);
         if (!family.empty())
             face = MatchFamily(family);
@@ -187,4 +199,4 @@ FontFace ResolveFont(const std::string& name)
     return face;
 }
 
-}  // namespace textbackend
+} // namespace textbackend

@@ -9,12 +9,13 @@
 
 #include "win/ExecCharset.h"
 
-namespace textbackend {
+namespace textbackend
+{
 
 struct FontFace
 {
-    std::string path;   // font file
-    int index = 0;      // face inside a collection (.ttc)
+    std::string path; // font file
+    int index = 0;    // face inside a collection (.ttc)
     bool empty() const { return path.empty(); }
 };
 
@@ -29,4 +30,4 @@ FontFace CjkFallbackFace();
 // as GBK. Unconvertible bytes are dropped.
 std::string FontNameToUtf8(const std::string& name);
 
-}  // namespace textbackend
+} // namespace textbackend

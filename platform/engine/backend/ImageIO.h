@@ -7,10 +7,11 @@
 
 #include "win/ExecCharset.h"
 
-namespace engine_backend {
+namespace engine_backend
+{
 // False (with the reason in `error`) when the file is missing or not a readable image.
 bool LoadImageRGBA(const std::string& path, int* width, int* height, std::vector<unsigned char>* rgba,
                    std::string* error);
 bool SavePNG(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba,
              std::string* error);
-}  // namespace engine_backend
+} // namespace engine_backend

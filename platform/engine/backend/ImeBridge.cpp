@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
-namespace textbackend {
+namespace textbackend
+{
 
-namespace {
+namespace
+{
 
 bool g_active = false;
 ImeRect g_rect;
@@ -17,7 +19,7 @@ int WatchEditing(void*, SDL_Event* event)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 void ImeSetCaretRect(int x, int y, int w, int h)
 {
@@ -29,7 +31,8 @@ void ImeSetCaretRect(int x, int y, int w, int h)
 void ImeStartTextInput(int x, int y, int w, int h, ImeCompositionHandler onComposition)
 {
     static bool watching = false;
-    if (!watching) {
+    if (!watching)
+    {
         SDL_AddEventWatch(WatchEditing, nullptr);
         watching = true;
     }
@@ -56,4 +59,4 @@ ImeRect ImeCaretRect()
     return g_rect;
 }
 
-}  // namespace textbackend
+} // namespace textbackend

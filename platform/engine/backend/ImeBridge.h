@@ -10,7 +10,8 @@
 
 #include "win/ExecCharset.h"
 
-namespace textbackend {
+namespace textbackend
+{
 
 // Text being composed in the input method (SDL's editing events), not yet
 // committed; "" when the composition ends. The view does not carry these, so
@@ -31,4 +32,4 @@ struct ImeRect
 // The candidate rectangle last given.
 ImeRect ImeCaretRect();
 
-}  // namespace textbackend
+} // namespace textbackend

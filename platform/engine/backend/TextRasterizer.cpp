@@ -15,7 +15,8 @@
 #include <memory>
 #include <tuple>
 
-namespace textbackend {
+namespace textbackend
+{
 
 class Font
 {
@@ -29,7 +30,8 @@ private:
     FontFace m_face;
 };
 
-namespace {
+namespace
+{
 
 struct FontKey
 {
@@ -60,8 +62,10 @@ std::map<FontKey, std::unique_ptr<Font, FontCloser>>& FontCache()
 
 bool EnsureTtf()
 {
-    static bool ok = [] {
-        if (TTF_Init() != 0) {
+    static bool ok = []
+    {
+        if (TTF_Init() != 0)
+        {
             std::fprintf(stderr, "engine: TTF_Init failed: %s\n", TTF_GetError());
             return false;
         }
@@ -100,7 +104,8 @@ const Font* OpenFace(const FontFace& face, int pixels)
     const std::vector<char>* data = FontFileData(face.path);
     SDL_RWops* rw = data ? SDL_RWFromConstMem(data->data(), static_cast<int>(data->size())) : nullptr;
     TTF_Font* ttf = rw ? TTF_OpenFontIndexRW(rw, 1, pixels, face.index) : nullptr;
-    if (!ttf) {
+    if (!ttf)
+    {
         std::fprintf(stderr, "engine: cannot open font %s: %s\n", face.path.c_str(), TTF_GetError());
         return nullptr;
     }
@@ -115,18 +120,22 @@ Uint32 NextCodepoint(const std::string& s, size_t& i)
 {
     unsigned char c = static_cast<unsigned char>(s[i]);
     int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
-    if (extra == 0) {
+    if (extra == 0)
+    {
         ++i;
         return c;
     }
-    if (extra < 0 || i + extra >= s.size()) {
+    if (extra < 0 || i + extra >= s.size())
+    {
         ++i;
         return 0xFFFD;
     }
     Uint32 cp = c & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
+    for (int k = 1; k <= extra; ++k)
+    {
         unsigned char cc = static_cast<unsigned char>(s[i + k]);
-        if ((cc & 0xC0) != 0x80) {
+        if ((cc & 0xC0) != 0x80)
+        {
             ++i;
             return 0xFFFD;
         }
@@ -139,14 +148,15 @@ Uint32 NextCodepoint(const std::string& s, size_t& i)
 // Characters after or before which a line may break without a space.
 bool IsIdeographic(Uint32 cp)
 {
-    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF)
-           || (cp >= 0x3000 && cp <= 0x303F);
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) ||
+           (cp >= 0x3000 && cp <= 0x303F);
 }
 
 bool ProvidesAll(const Font* font, const std::string& text)
 {
     size_t i = 0;
-    while (i < text.size()) {
+    while (i < text.size())
+    {
         Uint32 cp = NextCodepoint(text, i);
         if (cp <= 0x20 || cp == 0xFFFD)
             continue;
@@ -156,15 +166,17 @@ bool ProvidesAll(const Font* font, const std::string& text)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 const Font* OpenFont(const std::string& name, float size, const std::string& text)
 {
     int pixels = std::max(1, static_cast<int>(std::lround(size)));
     const Font* font = OpenFace(ResolveFont(name), pixels);
-    if (font && !text.empty() && !ProvidesAll(font, text)) {
+    if (font && !text.empty() && !ProvidesAll(font, text))
+    {
         const FontFace& fallback = CjkFallbackFace();
-        if (fallback.path != font->face().path || fallback.index != font->face().index) {
+        if (fallback.path != font->face().path || fallback.index != font->face().index)
+        {
             if (const Font* cjk = OpenFace(fallback, pixels))
                 font = cjk;
         }
@@ -189,22 +201,23 @@ int TextWidth(const Font* font, const std::string& utf8)
     return w;
 }
 
-size_t BreakLine(const Font* font, const std::string& text, size_t from, float maxWidth, bool lineEmpty,
-                 size_t* next)
+size_t BreakLine(const Font* font, const std::string& text, size_t from, float maxWidth, bool lineEmpty, size_t* next)
 {
     size_t end = text.find('\n', from);
     bool hardBreak = end != std::string::npos;
     if (!hardBreak)
         end = text.size();
     std::string para = text.substr(from, end - from);
-    if (maxWidth <= 0 || !font || TextWidth(font, para) <= maxWidth) {
+    if (maxWidth <= 0 || !font || TextWidth(font, para) <= maxWidth)
+    {
         if (next)
             *next = hardBreak ? end + 1 : end;
         return para.size();
     }
 
-    std::vector<std::pair<size_t, Uint32>> chars;  // byte offset and code point
-    for (size_t i = 0; i < para.size();) {
+    std::vector<std::pair<size_t, Uint32>> chars; // byte offset and code point
+    for (size_t i = 0; i < para.size();)
+    {
         size_t at = i;
         chars.emplace_back(at, NextCodepoint(para, i));
     }
@@ -216,22 +229,26 @@ size_t BreakLine(const Font* font, const std::string& text, size_t from, float m
     // A break may come before character k when it or the one before it is a
     // space, or either of them is ideographic.
     size_t lineLen = 0;
-    for (size_t k = fit; k >= 1; --k) {
+    for (size_t k = fit; k >= 1; --k)
+    {
         if (k >= chars.size())
             continue;
         Uint32 prev = chars[k - 1].second, cur = chars[k].second;
-        if (prev == ' ' || cur == ' ' || IsIdeographic(prev) || IsIdeographic(cur)) {
+        if (prev == ' ' || cur == ' ' || IsIdeographic(prev) || IsIdeographic(cur))
+        {
             lineLen = offsetOf(k);
             break;
         }
     }
-    if (lineLen == 0) {
-        if (!lineEmpty) {
+    if (lineLen == 0)
+    {
+        if (!lineEmpty)
+        {
             if (next)
                 *next = from;
-            return 0;  // nothing fits here: the word starts the next line
+            return 0; // nothing fits here: the word starts the next line
         }
-        lineLen = offsetOf(std::max<size_t>(fit, 1));  // a word wider than the line is cut
+        lineLen = offsetOf(std::max<size_t>(fit, 1)); // a word wider than the line is cut
     }
     size_t resume = from + lineLen;
     while (resume < end && text[resume] == ' ')
@@ -249,7 +266,8 @@ std::vector<std::string> WrapText(const Font* font, const std::string& text, flo
 {
     std::vector<std::string> lines;
     size_t pos = 0;
-    while (pos < text.size()) {
+    while (pos < text.size())
+    {
         size_t next = pos;
         size_t len = BreakLine(font, text, pos, maxWidth, true, &next);
         lines.push_back(text.substr(pos, len));
@@ -262,8 +280,8 @@ std::vector<std::string> WrapText(const Font* font, const std::string& text, flo
     return lines;
 }
 
-Bitmap RenderText(const std::string& text, const std::string& fontName, float size, float boxWidth,
-                  float boxHeight, HAlign hAlign, VAlign vAlign)
+Bitmap RenderText(const std::string& text, const std::string& fontName, float size, float boxWidth, float boxHeight,
+                  HAlign hAlign, VAlign vAlign)
 {
     Bitmap bmp;
     const Font* font = OpenFont(fontName, size, text);
@@ -271,14 +289,16 @@ Bitmap RenderText(const std::string& text, const std::string& fontName, float si
     int lineSkip = LineHeight(font);
     int textWidth = 0;
     std::vector<int> widths;
-    for (const std::string& line : lines) {
+    for (const std::string& line : lines)
+    {
         widths.push_back(TextWidth(font, line));
         textWidth = std::max(textWidth, widths.back());
     }
     int textHeight = static_cast<int>(lines.size()) * lineSkip;
     bmp.width = boxWidth > 0 ? static_cast<int>(std::ceil(boxWidth)) : textWidth;
     bmp.height = boxHeight > 0 ? static_cast<int>(std::ceil(boxHeight)) : textHeight;
-    if (bmp.width <= 0 || bmp.height <= 0) {
+    if (bmp.width <= 0 || bmp.height <= 0)
+    {
         bmp.width = std::max(bmp.width, 0);
         bmp.height = std::max(bmp.height, 0);
         return bmp;
@@ -296,7 +316,8 @@ Bitmap RenderText(const std::string& text, const std::string& fontName, float si
         top = bmp.height - textHeight;
 
     const SDL_Color white{255, 255, 255, 255};
-    for (size_t n = 0; n < lines.size(); ++n) {
+    for (size_t n = 0; n < lines.size(); ++n)
+    {
         int y0 = top + static_cast<int>(n) * lineSkip;
         if (lines[n].empty() || y0 >= bmp.height || y0 + lineSkip <= 0)
             continue;
@@ -314,13 +335,15 @@ Bitmap RenderText(const std::string& text, const std::string& fontName, float si
         else if (hAlign == HAlign::Right)
             x0 = bmp.width - widths[n];
         SDL_LockSurface(surface.get());
-        for (int y = 0; y < surface->h; ++y) {
+        for (int y = 0; y < surface->h; ++y)
+        {
             int ty = y0 + y;
             if (ty < 0 || ty >= bmp.height)
                 continue;
-            const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels)
-                                                                + static_cast<size_t>(y) * surface->pitch);
-            for (int x = 0; x < surface->w; ++x) {
+            const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                                static_cast<size_t>(y) * surface->pitch);
+            for (int x = 0; x < surface->w; ++x)
+            {
                 int tx = x0 + x;
                 if (tx < 0 || tx >= bmp.width)
                     continue;
@@ -334,4 +357,4 @@ Bitmap RenderText(const std::string& text, const std::string& fontName, float si
     return bmp;
 }
 
-}  // namespace textbackend
+} // namespace textbackend

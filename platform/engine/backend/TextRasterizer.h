@@ -10,9 +10,10 @@
 
 #include "win/ExecCharset.h"
 
-namespace textbackend {
+namespace textbackend
+{
 
-class Font;  // one face at one pixel size; owned by the cache below
+class Font; // one face at one pixel size; owned by the cache below
 
 // The face for a font name at a size, able to draw `text`: when the named face
 // lacks a glyph of the text the Chinese fallback face is taken instead.
@@ -28,8 +29,7 @@ int TextWidth(const Font* font, const std::string& utf8);
 // already holds something (lineEmpty false) the answer may be 0: nothing
 // fits, start a new line. `next` receives where the following line starts
 // (spaces at the break are dropped). A '\n' ends the line and is skipped.
-size_t BreakLine(const Font* font, const std::string& text, size_t from, float maxWidth, bool lineEmpty,
-                 size_t* next);
+size_t BreakLine(const Font* font, const std::string& text, size_t from, float maxWidth, bool lineEmpty, size_t* next);
 
 // The text cut into lines: at each '\n' and, when maxWidth > 0, wherever a
 // line would be wider than maxWidth.
@@ -39,16 +39,26 @@ struct Bitmap
 {
     int width = 0;
     int height = 0;
-    std::vector<unsigned char> rgba;  // width * height * 4 bytes, rows top to bottom
+    std::vector<unsigned char> rgba; // width * height * 4 bytes, rows top to bottom
 };
 
-enum class HAlign { Left = 0, Center = 1, Right = 2 };
-enum class VAlign { Top = 0, Center = 1, Bottom = 2 };
+enum class HAlign
+{
+    Left = 0,
+    Center = 1,
+    Right = 2
+};
+enum class VAlign
+{
+    Top = 0,
+    Center = 1,
+    Bottom = 2
+};
 
 // The text laid out in a box: boxWidth 0 means no wrapping and the width of
 // the longest line; boxHeight 0 means as high as the lines. Lines outside a
 // fixed box are cut off.
-Bitmap RenderText(const std::string& text, const std::string& fontName, float size, float boxWidth,
-                  float boxHeight, HAlign hAlign, VAlign vAlign);
+Bitmap RenderText(const std::string& text, const std::string& fontName, float size, float boxWidth, float boxHeight,
+                  HAlign hAlign, VAlign vAlign);
 
-}  // namespace textbackend
+} // namespace textbackend

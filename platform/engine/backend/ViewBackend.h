@@ -11,7 +11,8 @@
 class CCEGLView;
 class CCRenderer;
 
-class CCViewBackend {
+class CCViewBackend
+{
 public:
     virtual ~CCViewBackend() = default;
 
@@ -40,7 +41,8 @@ public:
     virtual void close() = 0;
 };
 
-namespace engine_backend {
+namespace engine_backend
+{
 std::unique_ptr<CCViewBackend> CreateSDLViewBackend();
 // The primary display's size; false without video.
 bool GetDisplaySize(int* width, int* height);
@@ -48,4 +50,4 @@ bool GetDisplaySize(int* width, int* height);
 bool ShowMessageBox(const std::string& titleUtf8, const std::string& textUtf8);
 // True when SDL runs on a driver that shows nothing (dummy, offscreen) or none.
 bool IsHeadless();
-}  // namespace engine_backend
+} // namespace engine_backend

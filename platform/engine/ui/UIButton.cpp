@@ -3,12 +3,14 @@
 #include "engine/CCLabelTTF.h"
 #include "engine/CCSprite.h"
 
-namespace ui {
+namespace ui
+{
 
 Button* Button::create()
 {
     Button* button = new Button();
-    if (button->init()) {
+    if (button->init())
+    {
         button->autorelease();
         return button;
     }
@@ -44,7 +46,7 @@ void Button::loadInto(CCSprite* renderer, const char* file, bool& loaded)
     if (file && *file)
         loaded = renderer->initWithFile(file);
     if (!loaded)
-        renderer->init();  // back to an empty sprite
+        renderer->init(); // back to an empty sprite
 }
 
 void Button::loadTextures(const char* normal, const char* selected, const char* disabled, TextureResType texType)
@@ -112,7 +114,8 @@ CCSize Button::getContentRendererSize()
 void Button::onSizeChanged()
 {
     CCPoint centre(m_size.width / 2, m_size.height / 2);
-    for (CCSprite* r : {m_pButtonNormalRenderer, m_pButtonClickedRenderer, m_pButtonDisableRenderer}) {
+    for (CCSprite* r : {m_pButtonNormalRenderer, m_pButtonClickedRenderer, m_pButtonDisableRenderer})
+    {
         if (!r)
             continue;
         r->setPosition(centre);
@@ -138,7 +141,7 @@ void Button::onPressStateChangedToNormal()
         return;
     showOnly(m_pButtonNormalRenderer);
     if (m_bPressedActionEnabled)
-        setScale(1.0f);  // back from the press's growth; a scale of the caller's stays
+        setScale(1.0f); // back from the press's growth; a scale of the caller's stays
 }
 
 void Button::onPressStateChangedToPressed()
@@ -159,4 +162,4 @@ void Button::onPressStateChangedToDisabled()
         setScale(1.0f);
 }
 
-}  // namespace ui
+} // namespace ui

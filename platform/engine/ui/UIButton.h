@@ -12,9 +12,11 @@
 class CCSprite;
 class CCLabelTTF;
 
-namespace ui {
+namespace ui
+{
 
-class Button : public Widget {
+class Button : public Widget
+{
 public:
     static Button* create();
     Button();
@@ -70,4 +72,4 @@ protected:
     ccColor3B m_titleColor{255, 255, 255};
 };
 
-}  // namespace ui
+} // namespace ui

@@ -2,12 +2,14 @@
 
 #include "engine/CCSprite.h"
 
-namespace ui {
+namespace ui
+{
 
 ImageView* ImageView::create()
 {
     ImageView* view = new ImageView();
-    if (view->init()) {
+    if (view->init())
+    {
         view->autorelease();
         return view;
     }
@@ -54,4 +56,4 @@ void ImageView::onSizeChanged()
     m_pImageRenderer->setScaleY(!m_bIgnoreSize && own.height > 0 ? m_size.height / own.height : 1);
 }
 
-}  // namespace ui
+} // namespace ui

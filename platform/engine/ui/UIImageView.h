@@ -6,9 +6,11 @@
 
 class CCSprite;
 
-namespace ui {
+namespace ui
+{
 
-class ImageView : public Widget {
+class ImageView : public Widget
+{
 public:
     static ImageView* create();
     ImageView();
@@ -26,4 +28,4 @@ protected:
     CCSprite* m_pImageRenderer = nullptr;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -2,12 +2,14 @@
 
 #include "engine/backend/ClipScope.h"
 
-namespace ui {
+namespace ui
+{
 
 Layout* Layout::create()
 {
     Layout* layout = new Layout();
-    if (layout->init()) {
+    if (layout->init())
+    {
         layout->autorelease();
         return layout;
     }
@@ -26,7 +28,8 @@ bool Layout::init()
 void Layout::visit()
 {
     CCRenderer* renderer = CCRenderer::current();
-    if (!m_bVisible || !m_bClippingEnabled || !renderer) {
+    if (!m_bVisible || !m_bClippingEnabled || !renderer)
+    {
         Widget::visit();
         return;
     }
@@ -39,4 +42,4 @@ void Layout::visit()
         Widget::visit();
 }
 
-}  // namespace ui
+} // namespace ui

@@ -4,9 +4,11 @@
 
 #include "engine/ui/UIWidget.h"
 
-namespace ui {
+namespace ui
+{
 
-class Layout : public Widget {
+class Layout : public Widget
+{
 public:
     static Layout* create();
     Layout();
@@ -24,4 +26,4 @@ protected:
     bool m_bClippingEnabled = false;
 };
 
-}  // namespace ui
+} // namespace ui

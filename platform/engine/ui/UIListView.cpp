@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
-namespace ui {
+namespace ui
+{
 
 ListView* ListView::create()
 {
     ListView* view = new ListView();
-    if (view->init()) {
+    if (view->init())
+    {
         view->autorelease();
         return view;
     }
@@ -136,7 +138,8 @@ void ListView::refreshView()
     unsigned int n = m_pItems->count();
     bool vertical = m_eDirection != SCROLLVIEW_DIR_HORIZONTAL;
     float total = 0;
-    for (unsigned int i = 0; i < n; ++i) {
+    for (unsigned int i = 0; i < n; ++i)
+    {
         const CCSize& s = getItem(i)->getSize();
         total += (vertical ? s.height : s.width) + (i > 0 ? m_fItemsMargin : 0);
     }
@@ -145,38 +148,59 @@ void ListView::refreshView()
                             : CCSize(std::max(total, m_size.width), m_size.height);
     bool grewOrShrank = inner != m_pInnerContainer->getSize();
     m_pInnerContainer->setSize(inner);
-    if (grewOrShrank) {
+    if (grewOrShrank)
+    {
         if (vertical)
             jumpToTop();
         else
             jumpToLeft();
-    } else {
+    }
+    else
+    {
         m_pInnerContainer->setPosition(keep);
     }
 
     float cursor = vertical ? inner.height : 0;
-    for (unsigned int i = 0; i < n; ++i) {
+    for (unsigned int i = 0; i < n; ++i)
+    {
         Widget* item = getItem(i);
         const CCSize& s = item->getSize();
         const CCPoint& a = item->getAnchorPoint();
         if (i > 0)
             cursor += vertical ? -m_fItemsMargin : m_fItemsMargin;
         CCPoint pos;
-        if (vertical) {
+        if (vertical)
+        {
             pos.y = cursor - s.height * (1 - a.y);
             cursor -= s.height;
-            switch (m_eGravity) {
-            case LISTVIEW_GRAVITY_RIGHT: pos.x = inner.width - s.width * (1 - a.x); break;
-            case LISTVIEW_GRAVITY_CENTER_HORIZONTAL: pos.x = inner.width / 2 - s.width * (0.5f - a.x); break;
-            default: pos.x = s.width * a.x; break;
+            switch (m_eGravity)
+            {
+            case LISTVIEW_GRAVITY_RIGHT:
+                pos.x = inner.width - s.width * (1 - a.x);
+                break;
+            case LISTVIEW_GRAVITY_CENTER_HORIZONTAL:
+                pos.x = inner.width / 2 - s.width * (0.5f - a.x);
+                break;
+            default:
+                pos.x = s.width * a.x;
+                break;
             }
-        } else {
+        }
+        else
+        {
             pos.x = cursor + s.width * a.x;
             cursor += s.width;
-            switch (m_eGravity) {
-            case LISTVIEW_GRAVITY_TOP: pos.y = inner.height - s.height * (1 - a.y); break;
-            case LISTVIEW_GRAVITY_CENTER_VERTICAL: pos.y = inner.height / 2 - s.height * (0.5f - a.y); break;
-            default: pos.y = s.height * a.y; break;
+            switch (m_eGravity)
+            {
+            case LISTVIEW_GRAVITY_TOP:
+                pos.y = inner.height - s.height * (1 - a.y);
+                break;
+            case LISTVIEW_GRAVITY_CENTER_VERTICAL:
+                pos.y = inner.height / 2 - s.height * (0.5f - a.y);
+                break;
+            default:
+                pos.y = s.height * a.y;
+                break;
             }
         }
         item->setPosition(pos);
@@ -198,8 +222,8 @@ void ListView::interceptTouchEvent(int handleState, Widget* sender, const CCPoin
         return;
     m_nCurSelectedIndex = index;
     if (m_pListViewEventListener && m_pfnListViewEventSelector)
-        (m_pListViewEventListener->*m_pfnListViewEventSelector)(
-            this, handleState == 0 ? LISTVIEW_ONSELECTEDITEM_START : LISTVIEW_ONSELECTEDITEM_END);
+        (m_pListViewEventListener->*m_pfnListViewEventSelector)(this, handleState == 0 ? LISTVIEW_ONSELECTEDITEM_START
+                                                                                       : LISTVIEW_ONSELECTEDITEM_END);
 }
 
-}  // namespace ui
+} // namespace ui

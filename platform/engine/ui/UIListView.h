@@ -9,9 +9,11 @@
 
 #include <vector>
 
-namespace ui {
+namespace ui
+{
 
-enum ListViewGravity {
+enum ListViewGravity
+{
     LISTVIEW_GRAVITY_LEFT = 0,
     LISTVIEW_GRAVITY_RIGHT = 1,
     LISTVIEW_GRAVITY_CENTER_HORIZONTAL = 2,
@@ -20,7 +22,8 @@ enum ListViewGravity {
     LISTVIEW_GRAVITY_CENTER_VERTICAL = 5,
 };
 
-enum ListViewEventType {
+enum ListViewEventType
+{
     LISTVIEW_ONSELECTEDITEM_START = 0,
     LISTVIEW_ONSELECTEDITEM_END = 1,
 };
@@ -28,7 +31,8 @@ enum ListViewEventType {
 typedef void (CCObject::*SEL_ListViewEvent)(CCObject*, ListViewEventType);
 #define listvieweventselector(_SELECTOR) static_cast<ui::SEL_ListViewEvent>(&_SELECTOR)
 
-class ListView : public ScrollView, private CCChildCuller {
+class ListView : public ScrollView, private CCChildCuller
+{
 public:
     static ListView* create();
     ListView();
@@ -78,4 +82,4 @@ private:
     bool isChildOutside(CCNode* child, const CCRect& clip) override;
 };
 
-}  // namespace ui
+} // namespace ui

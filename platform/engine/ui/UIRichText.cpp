@@ -9,7 +9,8 @@
 
 #include <algorithm>
 
-namespace ui {
+namespace ui
+{
 
 bool RichElement::init(int tag, const ccColor3B& color, GLubyte opacity)
 {
@@ -23,7 +24,8 @@ RichElementText* RichElementText::create(int tag, const ccColor3B& color, GLubyt
                                          const char* fontName, float fontSize)
 {
     RichElementText* element = new RichElementText();
-    if (element->init(tag, color, opacity, text, fontName, fontSize)) {
+    if (element->init(tag, color, opacity, text, fontName, fontSize))
+    {
         element->autorelease();
         return element;
     }
@@ -31,8 +33,8 @@ RichElementText* RichElementText::create(int tag, const ccColor3B& color, GLubyt
     return nullptr;
 }
 
-bool RichElementText::init(int tag, const ccColor3B& color, GLubyte opacity, const char* text,
-                           const char* fontName, float fontSize)
+bool RichElementText::init(int tag, const ccColor3B& color, GLubyte opacity, const char* text, const char* fontName,
+                           float fontSize)
 {
     RichElement::init(tag, color, opacity);
     _type = RICH_TEXT;
@@ -45,7 +47,8 @@ bool RichElementText::init(int tag, const ccColor3B& color, GLubyte opacity, con
 RichElementImage* RichElementImage::create(int tag, const ccColor3B& color, GLubyte opacity, const char* filePath)
 {
     RichElementImage* element = new RichElementImage();
-    if (element->init(tag, color, opacity, filePath)) {
+    if (element->init(tag, color, opacity, filePath))
+    {
         element->autorelease();
         return element;
     }
@@ -65,7 +68,8 @@ RichElementCustomNode* RichElementCustomNode::create(int tag, const ccColor3B& c
                                                      CCNode* customNode)
 {
     RichElementCustomNode* element = new RichElementCustomNode();
-    if (element->init(tag, color, opacity, customNode)) {
+    if (element->init(tag, color, opacity, customNode))
+    {
         element->autorelease();
         return element;
     }
@@ -91,7 +95,8 @@ RichElementCustomNode::~RichElementCustomNode()
 RichText* RichText::create()
 {
     RichText* text = new RichText();
-    if (text->init()) {
+    if (text->init())
+    {
         text->autorelease();
         return text;
     }
@@ -211,7 +216,8 @@ void RichText::onSizeChanged()
 
 void RichText::formatText()
 {
-    if (m_bFormatTextDirty) {
+    if (m_bFormatTextDirty)
+    {
         m_bFormatTextDirty = false;
         releaseAll();
         m_lines.clear();
@@ -269,50 +275,62 @@ void RichText::flow()
 {
     if (m_lines.empty())
         m_lines.emplace_back();
-    const size_t firstTouched = m_lines.size() - 1;  // the open line takes the new runs first
-    const float maxWidth = m_bIgnoreSize ? 0 : m_customSize.width;  // 0: no wrapping
+    const size_t firstTouched = m_lines.size() - 1;                // the open line takes the new runs first
+    const float maxWidth = m_bIgnoreSize ? 0 : m_customSize.width; // 0: no wrapping
 
-    for (; m_uLaidOut < m_elements.size(); ++m_uLaidOut) {
+    for (; m_uLaidOut < m_elements.size(); ++m_uLaidOut)
+    {
         RichElement* e = m_elements[m_uLaidOut];
-        if (e->_type == RICH_TEXT) {
+        if (e->_type == RICH_TEXT)
+        {
             auto* t = static_cast<RichElementText*>(e);
             const std::string& text = t->_text;
             const textbackend::Font* font = textbackend::OpenFont(t->_fontName, t->_fontSize, text);
             const float lineHeight = float(textbackend::LineHeight(font));
             size_t pos = 0;
-            while (pos < text.size()) {
+            while (pos < text.size())
+            {
                 const float room = maxWidth > 0 ? std::max(0.0f, maxWidth - m_lines.back().width) : 0;
                 const bool lineEmpty = m_lines.back().runCount == 0;
                 size_t next = pos;
-                const size_t len = textbackend::BreakLine(font, text, pos, maxWidth > 0 ? std::max(room, 1.0f) : 0,
-                                                          lineEmpty, &next);
-                if (len == 0 && next == pos) {  // nothing fits after what the line holds
+                const size_t len =
+                    textbackend::BreakLine(font, text, pos, maxWidth > 0 ? std::max(room, 1.0f) : 0, lineEmpty, &next);
+                if (len == 0 && next == pos)
+                { // nothing fits after what the line holds
                     openLine(lineHeight);
                     continue;
                 }
-                if (len > 0) {
+                if (len > 0)
+                {
                     // Measured as its label will draw it: the face is chosen for the piece alone.
                     const std::string piece = text.substr(pos, len);
                     const textbackend::Font* pieceFont =
                         piece.size() == text.size() ? font : textbackend::OpenFont(t->_fontName, t->_fontSize, piece);
                     placeRun(e, static_cast<unsigned int>(pos), static_cast<unsigned int>(len),
-                             float(textbackend::TextWidth(pieceFont, piece)), float(textbackend::LineHeight(pieceFont)));
+                             float(textbackend::TextWidth(pieceFont, piece)),
+                             float(textbackend::LineHeight(pieceFont)));
                 }
                 const bool lineEnded = next < text.size() || pos + len < text.size();
                 pos = std::max(next, pos + 1);
                 if (lineEnded)
                     openLine(lineHeight);
             }
-        } else {
+        }
+        else
+        {
             CCSize size;
-            if (e->_type == RICH_IMAGE) {
+            if (e->_type == RICH_IMAGE)
+            {
                 auto* img = static_cast<RichElementImage*>(e);
-                CCTexture2D* texture =
-                    img->_filePath.empty() ? nullptr : CCTextureCache::sharedTextureCache()->addImage(img->_filePath.c_str());
+                CCTexture2D* texture = img->_filePath.empty()
+                                           ? nullptr
+                                           : CCTextureCache::sharedTextureCache()->addImage(img->_filePath.c_str());
                 if (!texture)
-                    continue;  // takes no room
+                    continue; // takes no room
                 size = CCSize(float(texture->getPixelsWide()), float(texture->getPixelsHigh()));
-            } else {
+            }
+            else
+            {
                 size = static_cast<RichElementCustomNode*>(e)->_customNode->getContentSize();
             }
             if (maxWidth > 0 && m_lines.back().runCount > 0 && m_lines.back().width + size.width > maxWidth)
@@ -324,12 +342,16 @@ void RichText::flow()
 
     // The new lines get their renderers when they are near the view; the last line
     // that was open gets them again with its new runs.
-    for (size_t i = firstTouched; i < m_lines.size(); ++i) {
+    for (size_t i = firstTouched; i < m_lines.size(); ++i)
+    {
         Line& line = m_lines[i];
-        if (i >= m_uKeptFrom && i < m_uKeptTo) {
+        if (i >= m_uKeptFrom && i < m_uKeptTo)
+        {
             release(line);
             materialize(line, static_cast<int>(i));
-        } else if ((i == m_uKeptTo || m_uKeptFrom == m_uKeptTo) && isNearView(line)) {
+        }
+        else if ((i == m_uKeptTo || m_uKeptFrom == m_uKeptTo) && isNearView(line))
+        {
             if (m_uKeptFrom == m_uKeptTo)
                 m_uKeptFrom = i;
             materialize(line, static_cast<int>(i));
@@ -359,28 +381,36 @@ void RichText::materialize(Line& line, int index)
         return;
     node->setContentSize(CCSize(line.width, line.height));
     node->setPosition(CCPoint(0, -(line.top + line.height)));
-    for (unsigned int r = line.firstRun; r < line.firstRun + line.runCount; ++r) {
+    for (unsigned int r = line.firstRun; r < line.firstRun + line.runCount; ++r)
+    {
         const Run& run = m_runs[r];
         RichElement* e = run.element;
         CCNode* renderer = nullptr;
-        if (e->_type == RICH_TEXT) {
+        if (e->_type == RICH_TEXT)
+        {
             auto* t = static_cast<RichElementText*>(e);
-            CCLabelTTF* label = CCLabelTTF::create(t->_text.substr(run.offset, run.length).c_str(),
-                                                   t->_fontName.c_str(), t->_fontSize);
-            if (label) {
+            CCLabelTTF* label =
+                CCLabelTTF::create(t->_text.substr(run.offset, run.length).c_str(), t->_fontName.c_str(), t->_fontSize);
+            if (label)
+            {
                 label->setColor(t->_color);
                 label->setOpacity(t->_opacity);
             }
             renderer = label;
-        } else if (e->_type == RICH_IMAGE) {
+        }
+        else if (e->_type == RICH_IMAGE)
+        {
             auto* img = static_cast<RichElementImage*>(e);
             CCSprite* sprite = CCSprite::create(img->_filePath.c_str());
-            if (sprite) {
+            if (sprite)
+            {
                 sprite->setColor(img->_color);
                 sprite->setOpacity(img->_opacity);
             }
             renderer = sprite;
-        } else {
+        }
+        else
+        {
             renderer = static_cast<RichElementCustomNode*>(e)->_customNode;
             if (renderer->getParent())
                 renderer->removeFromParentAndCleanup(false);
@@ -402,7 +432,8 @@ void RichText::release(Line& line)
     if (!line.node)
         return;
     // A custom node belongs to its element: it leaves the line as it is.
-    for (unsigned int r = line.firstRun; r < line.firstRun + line.runCount; ++r) {
+    for (unsigned int r = line.firstRun; r < line.firstRun + line.runCount; ++r)
+    {
         RichElement* e = m_runs[r].element;
         if (e->_type != RICH_CUSTOM)
             continue;
@@ -437,9 +468,12 @@ void RichText::keepLinesNearView()
     if (!renderer || m_lines.empty())
         return;
     CCRect clip;
-    if (renderer->isClipEnabled()) {
+    if (renderer->isClipEnabled())
+    {
         clip = renderer->getClipRect();
-    } else {
+    }
+    else
+    {
         const CCSize win = CCDirector::sharedDirector()->getWinSize();
         clip = CCRect(0, 0, win.width, win.height);
     }
@@ -457,12 +491,14 @@ void RichText::keepLinesNearView()
     m_fViewBottom = -view.getMinY();
 
     const float margin = m_fViewBottom - m_fViewTop;
-    auto firstEndingBelow = [&](float y) {
-        return static_cast<size_t>(std::partition_point(m_lines.begin(), m_lines.end(),
-                                                        [y](const Line& l) { return l.top + l.height < y; }) -
-                                   m_lines.begin());
+    auto firstEndingBelow = [&](float y)
+    {
+        return static_cast<size_t>(
+            std::partition_point(m_lines.begin(), m_lines.end(), [y](const Line& l) { return l.top + l.height < y; }) -
+            m_lines.begin());
     };
-    auto firstStartingBelow = [&](float y) {
+    auto firstStartingBelow = [&](float y)
+    {
         return static_cast<size_t>(
             std::partition_point(m_lines.begin(), m_lines.end(), [y](const Line& l) { return l.top <= y; }) -
             m_lines.begin());
@@ -472,10 +508,13 @@ void RichText::keepLinesNearView()
 
     // What is kept and still near, joined with what is shown: one run of lines.
     size_t from = std::max(m_uKeptFrom, nearFrom), to = std::min(m_uKeptTo, nearTo);
-    if (from >= to) {
+    if (from >= to)
+    {
         from = shownFrom;
         to = shownTo;
-    } else if (shownFrom < shownTo) {
+    }
+    else if (shownFrom < shownTo)
+    {
         from = std::min(from, shownFrom);
         to = std::max(to, shownTo);
     }
@@ -496,4 +535,4 @@ bool RichText::isChildOutside(CCNode* child, const CCRect& clip)
     return CCChildCuller::isBoxOutside(child, clip);
 }
 
-}  // namespace ui
+} // namespace ui

@@ -24,15 +24,18 @@
 #include <string>
 #include <vector>
 
-namespace ui {
+namespace ui
+{
 
-enum RichElementType {
+enum RichElementType
+{
     RICH_TEXT = 0,
     RICH_IMAGE = 1,
     RICH_CUSTOM = 2,
 };
 
-class RichElement : public CCObject {
+class RichElement : public CCObject
+{
 public:
     RichElement() = default;
     bool init(int tag, const ccColor3B& color, GLubyte opacity);
@@ -43,20 +46,21 @@ public:
     GLubyte _opacity = 255;
 };
 
-class RichElementText : public RichElement {
+class RichElementText : public RichElement
+{
 public:
     // Text in UTF-8; '\n' breaks the line.
     static RichElementText* create(int tag, const ccColor3B& color, GLubyte opacity, const char* text,
                                    const char* fontName, float fontSize);
-    bool init(int tag, const ccColor3B& color, GLubyte opacity, const char* text, const char* fontName,
-              float fontSize);
+    bool init(int tag, const ccColor3B& color, GLubyte opacity, const char* text, const char* fontName, float fontSize);
 
     std::string _text;
     std::string _fontName;
     float _fontSize = 0;
 };
 
-class RichElementImage : public RichElement {
+class RichElementImage : public RichElement
+{
 public:
     // An image file; one that cannot be loaded takes no room.
     static RichElementImage* create(int tag, const ccColor3B& color, GLubyte opacity, const char* filePath);
@@ -65,17 +69,19 @@ public:
     std::string _filePath;
 };
 
-class RichElementCustomNode : public RichElement {
+class RichElementCustomNode : public RichElement
+{
 public:
     static RichElementCustomNode* create(int tag, const ccColor3B& color, GLubyte opacity, CCNode* customNode);
     bool init(int tag, const ccColor3B& color, GLubyte opacity, CCNode* customNode);
     RichElementCustomNode() = default;
     ~RichElementCustomNode() override;
 
-    CCNode* _customNode = nullptr;  // retained
+    CCNode* _customNode = nullptr; // retained
 };
 
-class RichText : public Widget, private CCChildCuller {
+class RichText : public Widget, private CCChildCuller
+{
 public:
     static RichText* create();
     RichText();
@@ -151,12 +157,12 @@ private:
     void keepLinesNearView();
     bool isChildOutside(CCNode* child, const CCRect& clip) override;
 
-    std::vector<RichElement*> m_elements;  // retained
+    std::vector<RichElement*> m_elements; // retained
     CCNode* m_pElementRenderersContainer = nullptr;
     float m_fVerticalSpace = 0;
-    bool m_bFormatTextDirty = true;  // the whole text is laid out again
-    size_t m_uLaidOut = 0;           // elements laid out, from the first
-    std::vector<Line> m_lines;       // the last one is still open
+    bool m_bFormatTextDirty = true; // the whole text is laid out again
+    size_t m_uLaidOut = 0;          // elements laid out, from the first
+    std::vector<Line> m_lines;      // the last one is still open
     std::vector<Run> m_runs;
     // Lines [m_uKeptFrom, m_uKeptTo) have their renderers, the others none.
     size_t m_uKeptFrom = 0;
@@ -171,4 +177,4 @@ private:
     CCSize m_textSize;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -5,17 +5,20 @@
 #include <algorithm>
 #include <cmath>
 
-namespace ui {
+namespace ui
+{
 
-namespace {
+namespace
+{
 // A press moves this far (design points) before it becomes a drag.
 constexpr float kDragThreshold = 7.0f;
-}
+} // namespace
 
 ScrollView* ScrollView::create()
 {
     ScrollView* view = new ScrollView();
-    if (view->init()) {
+    if (view->init())
+    {
         view->autorelease();
         return view;
     }
@@ -128,14 +131,22 @@ CCNode* ScrollView::getChildByTag(int tag)
 
 void ScrollView::scrollBy(CCPoint delta)
 {
-    switch (m_eDirection) {
-    case SCROLLVIEW_DIR_VERTICAL: delta.x = 0; break;
-    case SCROLLVIEW_DIR_HORIZONTAL: delta.y = 0; break;
-    case SCROLLVIEW_DIR_NONE: return;
-    default: break;
+    switch (m_eDirection)
+    {
+    case SCROLLVIEW_DIR_VERTICAL:
+        delta.x = 0;
+        break;
+    case SCROLLVIEW_DIR_HORIZONTAL:
+        delta.y = 0;
+        break;
+    case SCROLLVIEW_DIR_NONE:
+        return;
+    default:
+        break;
     }
     CCPoint pos = m_pInnerContainer->getPosition() + delta;
-    if (!m_bBounceEnabled) {
+    if (!m_bBounceEnabled)
+    {
         CCPoint lo = minOffset();
         pos.x = std::clamp(pos.x, std::min(lo.x, 0.0f), 0.0f);
         pos.y = std::clamp(pos.y, std::min(lo.y, 0.0f), 0.0f);
@@ -163,7 +174,8 @@ void ScrollView::dragTo(const CCPoint& worldPoint)
 {
     if (!m_bTracking)
         return;
-    if (!m_bDragging) {
+    if (!m_bDragging)
+    {
         if ((worldPoint - m_startPoint).getLength() < kDragThreshold)
             return;
         m_bDragging = true;
@@ -209,7 +221,8 @@ void ScrollView::onTouchCancelled(CCTouch* touch, CCEvent* event)
 
 void ScrollView::interceptTouchEvent(int handleState, Widget* sender, const CCPoint& touchPoint)
 {
-    switch (handleState) {
+    switch (handleState)
+    {
     case 0:
         startDrag(touchPoint);
         break;
@@ -226,4 +239,4 @@ void ScrollView::interceptTouchEvent(int handleState, Widget* sender, const CCPo
     Layout::interceptTouchEvent(handleState, sender, touchPoint);
 }
 
-}  // namespace ui
+} // namespace ui

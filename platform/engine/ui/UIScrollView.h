@@ -8,16 +8,19 @@
 
 #include "engine/ui/UILayout.h"
 
-namespace ui {
+namespace ui
+{
 
-enum SCROLLVIEW_DIR {
+enum SCROLLVIEW_DIR
+{
     SCROLLVIEW_DIR_NONE = 0,
     SCROLLVIEW_DIR_VERTICAL = 1,
     SCROLLVIEW_DIR_HORIZONTAL = 2,
     SCROLLVIEW_DIR_BOTH = 3,
 };
 
-class ScrollView : public Layout {
+class ScrollView : public Layout
+{
 public:
     static ScrollView* create();
     ScrollView();
@@ -63,7 +66,7 @@ protected:
     void scrollBy(CCPoint delta);
     // Back within the ends.
     void relocate();
-    CCPoint minOffset();  // container position that shows its right or top end
+    CCPoint minOffset(); // container position that shows its right or top end
 
     void startDrag(const CCPoint& worldPoint);
     void dragTo(const CCPoint& worldPoint);
@@ -73,10 +76,10 @@ protected:
     SCROLLVIEW_DIR m_eDirection = SCROLLVIEW_DIR_VERTICAL;
     bool m_bBounceEnabled = false;
     bool m_bInertiaScrollEnabled = true;
-    bool m_bDragging = false;      // a touch drags the content
-    bool m_bTracking = false;      // a touch is down in the view
-    CCPoint m_lastPoint;           // design space
+    bool m_bDragging = false; // a touch drags the content
+    bool m_bTracking = false; // a touch is down in the view
+    CCPoint m_lastPoint;      // design space
     CCPoint m_startPoint;
 };
 
-}  // namespace ui
+} // namespace ui

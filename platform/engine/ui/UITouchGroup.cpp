@@ -5,12 +5,14 @@
 #include "engine/CCTouchDispatcher.h"
 #include "engine/ui/UILayout.h"
 
-namespace ui {
+namespace ui
+{
 
 TouchGroup* TouchGroup::create()
 {
     TouchGroup* group = new TouchGroup();
-    if (group->init()) {
+    if (group->init())
+    {
         group->autorelease();
         return group;
     }
@@ -58,12 +60,14 @@ void TouchGroup::removeWidget(Widget* widget)
         m_pRootWidget->removeChild(widget, true);
 }
 
-namespace {
+namespace
+{
 
 Widget* FindByTag(CCNode* root, int tag)
 {
     CCArray* children = root->getChildren();
-    for (unsigned int i = 0; i < children->count(); ++i) {
+    for (unsigned int i = 0; i < children->count(); ++i)
+    {
         auto* w = dynamic_cast<Widget*>(children->objectAtIndex(i));
         if (!w)
             continue;
@@ -75,7 +79,7 @@ Widget* FindByTag(CCNode* root, int tag)
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 Widget* TouchGroup::getWidgetByTag(int tag)
 {
@@ -95,13 +99,15 @@ void TouchGroup::registerWithTouchDispatcher()
 bool TouchGroup::checkTouchEvent(Widget* root, CCTouch* touch, CCEvent* event)
 {
     CCArray* children = root->getChildren();
-    for (unsigned int i = children->count(); i-- > 0;) {
+    for (unsigned int i = children->count(); i-- > 0;)
+    {
         auto* child = dynamic_cast<Widget*>(children->objectAtIndex(i));
         if (child && child->isVisible() && checkTouchEvent(child, touch, event))
             return true;
     }
     CCPoint p = touch->getLocation();
-    if (root->isEnabled() && root->isTouchEnabled() && root->hitTest(p) && root->clippingParentAreaContainPoint(p)) {
+    if (root->isEnabled() && root->isTouchEnabled() && root->hitTest(p) && root->clippingParentAreaContainPoint(p))
+    {
         root->retain();
         m_selectedWidgets.push_back(root);
         root->onTouchBegan(touch, event);
@@ -133,7 +139,8 @@ std::vector<Widget*> TouchGroup::takeSelected(bool clear)
 
 void TouchGroup::ccTouchMoved(CCTouch* pTouch, CCEvent* pEvent)
 {
-    for (Widget* w : takeSelected(false)) {
+    for (Widget* w : takeSelected(false))
+    {
         w->onTouchMoved(pTouch, pEvent);
         w->release();
     }
@@ -141,7 +148,8 @@ void TouchGroup::ccTouchMoved(CCTouch* pTouch, CCEvent* pEvent)
 
 void TouchGroup::ccTouchEnded(CCTouch* pTouch, CCEvent* pEvent)
 {
-    for (Widget* w : takeSelected(true)) {
+    for (Widget* w : takeSelected(true))
+    {
         w->onTouchEnded(pTouch, pEvent);
         w->release();
     }
@@ -149,10 +157,11 @@ void TouchGroup::ccTouchEnded(CCTouch* pTouch, CCEvent* pEvent)
 
 void TouchGroup::ccTouchCancelled(CCTouch* pTouch, CCEvent* pEvent)
 {
-    for (Widget* w : takeSelected(true)) {
+    for (Widget* w : takeSelected(true))
+    {
         w->onTouchCancelled(pTouch, pEvent);
         w->release();
     }
 }
 
-}  // namespace ui
+} // namespace ui

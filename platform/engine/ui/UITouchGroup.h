@@ -9,12 +9,14 @@
 
 #include <vector>
 
-namespace ui {
+namespace ui
+{
 
 class Widget;
 class Layout;
 
-class TouchGroup : public CCLayer {
+class TouchGroup : public CCLayer
+{
 public:
     static TouchGroup* create();
     TouchGroup();
@@ -42,7 +44,7 @@ private:
     std::vector<Widget*> takeSelected(bool clear);
 
     Layout* m_pRootWidget = nullptr;
-    std::vector<Widget*> m_selectedWidgets;  // retained while a touch is on them
+    std::vector<Widget*> m_selectedWidgets; // retained while a touch is on them
 };
 
-}  // namespace ui
+} // namespace ui

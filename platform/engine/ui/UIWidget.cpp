@@ -2,12 +2,14 @@
 
 #include "engine/CCTouch.h"
 
-namespace ui {
+namespace ui
+{
 
 Widget* Widget::create()
 {
     Widget* widget = new Widget();
-    if (widget->init()) {
+    if (widget->init())
+    {
         widget->autorelease();
         return widget;
     }
@@ -162,9 +164,21 @@ void Widget::sendTouchEvent(TouchEventType type)
     release();
 }
 
-void Widget::pushDownEvent() { sendTouchEvent(TOUCH_EVENT_BEGAN); }
-void Widget::moveEvent() { sendTouchEvent(TOUCH_EVENT_MOVED); }
-void Widget::releaseUpEvent() { sendTouchEvent(TOUCH_EVENT_ENDED); }
-void Widget::cancelUpEvent() { sendTouchEvent(TOUCH_EVENT_CANCELED); }
+void Widget::pushDownEvent()
+{
+    sendTouchEvent(TOUCH_EVENT_BEGAN);
+}
+void Widget::moveEvent()
+{
+    sendTouchEvent(TOUCH_EVENT_MOVED);
+}
+void Widget::releaseUpEvent()
+{
+    sendTouchEvent(TOUCH_EVENT_ENDED);
+}
+void Widget::cancelUpEvent()
+{
+    sendTouchEvent(TOUCH_EVENT_CANCELED);
+}
 
-}  // namespace ui
+} // namespace ui

@@ -13,9 +13,11 @@
 class CCTouch;
 class CCEvent;
 
-namespace ui {
+namespace ui
+{
 
-enum TouchEventType {
+enum TouchEventType
+{
     TOUCH_EVENT_BEGAN = 0,
     TOUCH_EVENT_MOVED = 1,
     TOUCH_EVENT_ENDED = 2,
@@ -27,12 +29,14 @@ typedef void (CCObject::*SEL_TouchEvent)(CCObject*, TouchEventType);
 
 // Where a widget's image comes from: a file (local) or a sprite frame name (not
 // supported here; treated as a file).
-enum TextureResType {
+enum TextureResType
+{
     UI_TEX_TYPE_LOCAL = 0,
     UI_TEX_TYPE_PLIST = 1,
 };
 
-class Widget : public CCNode {
+class Widget : public CCNode
+{
 public:
     static Widget* create();
     Widget();
@@ -119,4 +123,4 @@ protected:
     CCPoint m_touchEndPos;
 };
 
-}  // namespace ui
+} // namespace ui

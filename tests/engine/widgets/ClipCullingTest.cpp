@@ -9,7 +9,8 @@
 // Containers of many children draw only those that meet the active clip: each child
 // here counts its draws.
 
-namespace {
+namespace
+{
 
 template <class Base>
 struct Counting : Base
@@ -57,7 +58,7 @@ CCClippingNode* ClipOf(float width, float height)
     return CCClippingNode::create(stencil);
 }
 
-}  // namespace
+} // namespace
 
 using ClipCullingTest = WidgetTest;
 
@@ -74,7 +75,8 @@ TEST_F(ClipCullingTest, RichTextDrawsOnlyTheLinesInTheClip)
     text->setPosition(CCPoint(0, 50));
     clip->addChild(text);
     std::vector<Counting<CCNode>*> nodes;
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < 30; ++i)
+    {
         nodes.push_back(Counting<CCNode>::make());
         nodes.back()->setContentSize(CCSize(20, 20));
         text->pushBackElement(ui::RichElementCustomNode::create(1, ccWHITE, 255, nodes.back()));
@@ -90,9 +92,10 @@ TEST_F(ClipCullingTest, RichTextDrawsOnlyTheLinesInTheClip)
         {50 + 200, 10, 12}, // scrolled by ten lines
         {50 + 580, 29, 29}, // the last line alone, at the top
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         text->setPosition(CCPoint(0, c.y));
-        frame();  // brings the lines near the view in
+        frame(); // brings the lines near the view in
         for (auto* node : nodes)
             node->draws = 0;
         frame();
@@ -128,7 +131,8 @@ TEST_F(ClipCullingTest, ListViewDrawsOnlyTheItemsInItsArea)
     list->setAnchorPoint(CCPoint(0, 0));
     list->setPosition(CCPoint(50, 100));
     std::vector<Counting<ui::Widget>*> items;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 10; ++i)
+    {
         items.push_back(Counting<ui::Widget>::make());
         items.back()->setSize(CCSize(200, 30));
         list->pushBackCustomItem(items.back());

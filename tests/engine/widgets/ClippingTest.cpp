@@ -4,7 +4,8 @@
 #include "engine/CCDrawNode.h"
 #include "engine/CCScale9Sprite.h"
 
-namespace {
+namespace
+{
 
 CCDrawNode* RectStencil(float w, float h)
 {
@@ -22,7 +23,7 @@ CCLayerColor* Red(float w, float h)
     return layer;
 }
 
-}  // namespace
+} // namespace
 
 using ClippingTest = WidgetTest;
 
@@ -57,19 +58,19 @@ TEST_F(ClippingTest, NestedClipsDrawInTheirIntersectionAndRestoreTheOuterClip)
     CCClippingNode* outer = CCClippingNode::create(RectStencil(100, 100));
     outer->setPosition(CCPoint(50, 50));
     CCClippingNode* inner = CCClippingNode::create(RectStencil(100, 100));
-    inner->setPosition(CCPoint(60, 60));  // in the outer clip's space
+    inner->setPosition(CCPoint(60, 60)); // in the outer clip's space
     inner->addChild(Red(300, 300));
     outer->addChild(inner);
-    CCLayerColor* sibling = Red(20, 20);  // after the inner clip, still inside the outer one
+    CCLayerColor* sibling = Red(20, 20); // after the inner clip, still inside the outer one
     sibling->setPosition(CCPoint(0, 0));
     outer->addChild(sibling);
     scene->addChild(outer);
     frame();
     grab();
-    EXPECT_TRUE(lit(115, 115));   // both clips
-    EXPECT_FALSE(lit(155, 155));  // inner only
-    EXPECT_FALSE(lit(105, 105));  // outer only
-    EXPECT_TRUE(lit(55, 55));     // the sibling, clipped by the outer clip alone
+    EXPECT_TRUE(lit(115, 115));  // both clips
+    EXPECT_FALSE(lit(155, 155)); // inner only
+    EXPECT_FALSE(lit(105, 105)); // outer only
+    EXPECT_TRUE(lit(55, 55));    // the sibling, clipped by the outer clip alone
 }
 
 TEST_F(ClippingTest, DrawNodeFillsConvexPolygons)
@@ -92,15 +93,22 @@ using Scale9Test = WidgetTest;
 // four corners in their own colours, edges grey, centre white.
 TEST_F(Scale9Test, CornersKeepTheirSizeWhileEdgesAndCentreStretch)
 {
-    std::string file = writeImage("box.png", 30, 40, [](int x, int y) {
-        bool left = x < 10, right = x >= 20, top = y < 20, bottom = y >= 30;
-        if (top && left) return ccc4(255, 0, 0, 255);
-        if (top && right) return ccc4(0, 255, 0, 255);
-        if (bottom && left) return ccc4(0, 0, 255, 255);
-        if (bottom && right) return ccc4(255, 255, 0, 255);
-        if (!left && !right && !top && !bottom) return ccc4(255, 255, 255, 255);
-        return ccc4(128, 128, 128, 255);
-    });
+    std::string file = writeImage("box.png", 30, 40,
+                                  [](int x, int y)
+                                  {
+                                      bool left = x < 10, right = x >= 20, top = y < 20, bottom = y >= 30;
+                                      if (top && left)
+                                          return ccc4(255, 0, 0, 255);
+                                      if (top && right)
+                                          return ccc4(0, 255, 0, 255);
+                                      if (bottom && left)
+                                          return ccc4(0, 0, 255, 255);
+                                      if (bottom && right)
+                                          return ccc4(255, 255, 0, 255);
+                                      if (!left && !right && !top && !bottom)
+                                          return ccc4(255, 255, 255, 255);
+                                      return ccc4(128, 128, 128, 255);
+                                  });
     // Left 10, bottom 10, a 10 x 10 middle: the top cap is what is left, 20.
     CCScale9Sprite* box = CCScale9Sprite::create(file.c_str(), CCRect(0, 0, 30, 40), CCRect(10, 10, 10, 10));
     ASSERT_NE(nullptr, box);
@@ -110,7 +118,7 @@ TEST_F(Scale9Test, CornersKeepTheirSizeWhileEdgesAndCentreStretch)
     box->setContentSize(CCSize(200, 100));
     EXPECT_TRUE(CCRect(10, 10, 10, 10).equals(box->getCapInsets())) << "the centre rectangle is the image's";
     box->setAnchorPoint(CCPoint(0, 0));
-    box->setPosition(CCPoint(100, 100));  // covers x 100..299, y 100..199
+    box->setPosition(CCPoint(100, 100)); // covers x 100..299, y 100..199
     scene->addChild(box);
     frame();
     grab();
@@ -129,7 +137,8 @@ TEST_F(Scale9Test, CornersKeepTheirSizeWhileEdgesAndCentreStretch)
         {105, 112, 128, 128, 128}, // ... just above the bottom cap
         {200, 150, 255, 255, 255}, // centre
     };
-    for (const Probe& p : probes) {
+    for (const Probe& p : probes)
+    {
         Pixel px = at(p.x, p.y);
         EXPECT_EQ(p.r, px.r) << p.x << "," << p.y;
         EXPECT_EQ(p.g, px.g) << p.x << "," << p.y;

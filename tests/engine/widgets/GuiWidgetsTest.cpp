@@ -3,7 +3,8 @@
 #include "engine/CCLabelTTF.h"
 #include "engine/ui/UIWidgets.h"
 
-namespace {
+namespace
+{
 
 struct Listener : CCObject
 {
@@ -20,9 +21,10 @@ struct Listener : CCObject
     }
 };
 
-}  // namespace
+} // namespace
 
-class GuiWidgetsTest : public WidgetTest {
+class GuiWidgetsTest : public WidgetTest
+{
 protected:
     void SetUp() override
     {
@@ -65,7 +67,7 @@ TEST_F(GuiWidgetsTest, ButtonFiresEndedOncePerClickAndShowsItsPressedImage)
 
     click(CCPoint(200, 150));
     EXPECT_EQ(2, listener.count(ui::TOUCH_EVENT_ENDED));
-    click(CCPoint(260, 150));  // beside it
+    click(CCPoint(260, 150)); // beside it
     EXPECT_EQ(2, listener.count(ui::TOUCH_EVENT_BEGAN) - 0);
     EXPECT_EQ(2, listener.count(ui::TOUCH_EVENT_ENDED));
 
@@ -112,7 +114,8 @@ TEST_F(GuiWidgetsTest, MissingImagesLeaveEmptyWidgetsAndTitlesStillShow)
     EXPECT_EQ(CCSize(60, 30), image->getContentSize());
 }
 
-class ListViewTest : public GuiWidgetsTest {
+class ListViewTest : public GuiWidgetsTest
+{
 protected:
     void SetUp() override
     {
@@ -123,9 +126,10 @@ protected:
         list->setBounceEnabled(true);
         list->setSize(CCSize(300, 100));
         list->setGravity(ui::LISTVIEW_GRAVITY_CENTER_VERTICAL);
-        list->setPosition(CCPoint(200, 150));  // centred: covers y 100..200
+        list->setPosition(CCPoint(200, 150)); // centred: covers y 100..200
         list->addEventListenerListView(&listener, listvieweventselector(Listener::onList));
-        for (int r = 0; r < 5; ++r) {
+        for (int r = 0; r < 5; ++r)
+        {
             ui::Layout* row = ui::Layout::create();
             row->setSize(CCSize(300, 50));
             ui::Button* b = button(CCPoint(150, 25));
@@ -147,7 +151,7 @@ TEST_F(ListViewTest, ItemsStackFromTheTopAndADragOnAButtonScrollsWithoutClicking
     EXPECT_FLOAT_EQ(125, rowY(1));
     EXPECT_EQ(nullptr, list->getItem(5));
 
-    drag(CCPoint(200, 125), CCPoint(200, 185));  // starts on row 1's button
+    drag(CCPoint(200, 125), CCPoint(200, 185)); // starts on row 1's button
     EXPECT_FLOAT_EQ(175 + 60, rowY(0));
     EXPECT_EQ(0, listener.count(ui::TOUCH_EVENT_ENDED)) << "a drag is not a click";
     EXPECT_EQ(1, listener.count(ui::TOUCH_EVENT_CANCELED));

@@ -36,7 +36,7 @@ TEST_F(LabelTTFTest, TextWrapsWithinTheDimensionsWidthAndGrowsInHeight)
     CCLabelTTF* wrapped = CCLabelTTF::create(text, "DejaVu Sans", 16, CCSize(120, 0), kCCTextAlignmentLeft);
     ASSERT_NE(nullptr, one);
     ASSERT_NE(nullptr, wrapped);
-    const float lineHeight = one->getContentSize().height;  // `one` goes with the frame's pool
+    const float lineHeight = one->getContentSize().height; // `one` goes with the frame's pool
     EXPECT_GT(one->getContentSize().width, 120);
     EXPECT_EQ(120, wrapped->getContentSize().width);
     EXPECT_GE(wrapped->getContentSize().height, 3 * lineHeight);
@@ -95,7 +95,8 @@ TEST_F(LabelTTFTest, PixelsAreKeptOnceAndDrawnAgainWhenTheRendererLetsThemGo)
     EXPECT_TRUE(label->getTexture()->isOnlyInRenderer());
 }
 
-class LabelBMFontTest : public WidgetTest {
+class LabelBMFontTest : public WidgetTest
+{
 protected:
     // Ten digit cells of 10 x 20, each in its own colour.
     static ccColor4B digitColour(int d) { return ccc4(50 + 20 * d, 255 - 20 * d, 100, 255); }
@@ -105,7 +106,8 @@ protected:
             writeImage(name + ".png", 100, 20, [](int x, int) { return digitColour(x / 10); });
         std::string fnt = "info face=\"digits\" size=20\n"
                           "common lineHeight=20 base=16 scaleW=100 scaleH=20 pages=1 packed=0\n"
-                          "page id=0 file=\"" + name + ".png\"\nchars count=10\n";
+                          "page id=0 file=\"" +
+                          name + ".png\"\nchars count=10\n";
         for (int d = 0; d < 10; ++d)
             fnt += "char id=" + std::to_string(48 + d) + " x=" + std::to_string(10 * d) +
                    " y=0 width=10 height=20 xoffset=0 yoffset=0 xadvance=10 page=0 chnl=0\n";

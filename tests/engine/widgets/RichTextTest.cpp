@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <tuple>
 
-namespace {
+namespace
+{
 
 ui::RichElementText* Text(const char* utf8, float size = 16, ccColor3B colour = ccWHITE)
 {
@@ -24,7 +25,8 @@ struct Reader : CCObject
 using Shown = std::vector<std::tuple<std::string, int, float, float>>;
 void Collect(CCNode* node, Shown& out)
 {
-    if (auto* sprite = dynamic_cast<CCSprite*>(node)) {
+    if (auto* sprite = dynamic_cast<CCSprite*>(node))
+    {
         auto* label = dynamic_cast<CCLabelTTF*>(node);
         CCPoint at = node->convertToWorldSpace(CCPoint(0, 0));
         ccColor3B c = sprite->getColor();
@@ -43,7 +45,7 @@ Shown ShownBy(ui::RichText* text)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 using RichTextTest = WidgetTest;
 
@@ -112,7 +114,8 @@ TEST_F(RichTextTest, DrawsFromTheTopDownAndLaysOutBeforeTheNextFramesTimers)
 TEST_F(RichTextTest, ElementsPushedOneByOneLayOutAsTheWholeTextAtOnce)
 {
     std::string image = writeImage("face.png", 30, 12, [](int, int) { return ccc4(255, 255, 0, 255); });
-    auto elements = [&] {
+    auto elements = [&]
+    {
         return std::vector<ui::RichElement*>{
             Text(u8"welcome to the table", 14, ccc3(30, 226, 238)),
             Text(u8"\n[Tom]:", 14, ccc3(255, 0, 0)),
@@ -124,7 +127,8 @@ TEST_F(RichTextTest, ElementsPushedOneByOneLayOutAsTheWholeTextAtOnce)
             Text(u8"end\n", 14, ccc3(9, 9, 9)),
         };
     };
-    auto make = [](float width) {
+    auto make = [](float width)
+    {
         ui::RichText* text = ui::RichText::create();
         text->ignoreContentAdaptWithSize(false);
         text->setSize(CCSize(width, 80));
@@ -134,7 +138,8 @@ TEST_F(RichTextTest, ElementsPushedOneByOneLayOutAsTheWholeTextAtOnce)
     };
 
     ui::RichText* stepwise = make(150);
-    for (ui::RichElement* e : elements()) {
+    for (ui::RichElement* e : elements())
+    {
         stepwise->pushBackElement(e);
         stepwise->formatText();
     }

@@ -4,7 +4,8 @@
 
 #include <set>
 
-namespace {
+namespace
+{
 
 // Ten rows of 40; each new cell is recorded.
 struct Rows : CCTableViewDataSource, CCTableViewDelegate
@@ -29,9 +30,10 @@ struct Rows : CCTableViewDataSource, CCTableViewDelegate
     void tableCellTouched(CCTableView*, CCTableViewCell* cell) override { touched.push_back(cell->getIdx()); }
 };
 
-}  // namespace
+} // namespace
 
-class TableViewTest : public WidgetTest {
+class TableViewTest : public WidgetTest
+{
 protected:
     void SetUp() override
     {
@@ -39,7 +41,7 @@ protected:
         table = CCTableView::create(&rows, CCSize(300, 100));
         ASSERT_NE(nullptr, table);
         table->setDirection(kCCScrollViewDirectionVertical);
-        table->setPosition(CCPoint(50, 100));  // a layer: the view's bottom left
+        table->setPosition(CCPoint(50, 100)); // a layer: the view's bottom left
         table->setDelegate(&rows);
         table->setVerticalFillOrder(kCCTableViewFillBottomUp);
         table->setTouchEnabled(true);
@@ -71,7 +73,7 @@ TEST_F(TableViewTest, BottomUpOrderPutsRowZeroLowestAndStartsAtTheTop)
 TEST_F(TableViewTest, DraggingScrollsWithinTheContentAndBringsRowsIn)
 {
     float before = table->getContentOffset().y;
-    drag(CCPoint(200, 120), CCPoint(200, 190));  // up by 70
+    drag(CCPoint(200, 120), CCPoint(200, 190)); // up by 70
     EXPECT_FLOAT_EQ(before + 70, table->getContentOffset().y);
     EXPECT_TRUE(shown().count(6));
     EXPECT_FALSE(shown().count(9));
@@ -88,10 +90,10 @@ TEST_F(TableViewTest, DraggingScrollsWithinTheContentAndBringsRowsIn)
 
 TEST_F(TableViewTest, ClickOnACellTouchesItAndReloadAsksAgain)
 {
-    click(CCPoint(100, 190));  // the top row: 9
+    click(CCPoint(100, 190)); // the top row: 9
     ASSERT_EQ(1u, rows.touched.size());
     EXPECT_EQ(9u, rows.touched[0]);
-    click(CCPoint(10, 190));  // outside the view
+    click(CCPoint(10, 190)); // outside the view
     EXPECT_EQ(1u, rows.touched.size());
 
     rows.count = 12;

@@ -3,19 +3,18 @@
 #include "engine/CCTextFieldTTF.h"
 #include "engine/backend/ImeBridge.h"
 
-namespace {
+namespace
+{
 
 struct RefusingDelegate : CCTextFieldDelegate
 {
-    bool onTextFieldInsertText(CCTextFieldTTF*, const char* text, int) override
-    {
-        return std::string(text) == "x";
-    }
+    bool onTextFieldInsertText(CCTextFieldTTF*, const char* text, int) override { return std::string(text) == "x"; }
 };
 
-}  // namespace
+} // namespace
 
-class TextFieldTest : public WidgetTest {
+class TextFieldTest : public WidgetTest
+{
 protected:
     void SetUp() override
     {

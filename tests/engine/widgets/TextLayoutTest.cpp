@@ -13,7 +13,8 @@ TEST(FontResolver, UnknownFacesFallBackToAChineseFace)
 {
     FontFace cjk = CjkFallbackFace();
     ASSERT_FALSE(cjk.empty());
-    for (const char* name : {"宋体", "黑体", "Arial", "", "no such face"}) {
+    for (const char* name : {"宋体", "黑体", "Arial", "", "no such face"})
+    {
         FontFace face = ResolveFont(name);
         EXPECT_EQ(cjk.path, face.path) << name;
     }
@@ -35,7 +36,8 @@ TEST(TextLayout, LinesWrapAtTheWidthWithoutSplittingWords)
     auto lines = WrapText(font, "the quick brown fox jumps over the lazy dog", width);
     ASSERT_GT(lines.size(), 2u);
     std::string joined;
-    for (const std::string& line : lines) {
+    for (const std::string& line : lines)
+    {
         EXPECT_LE(TextWidth(font, line), width) << line;
         EXPECT_NE(' ', line.front());
         EXPECT_NE(' ', line.back());

@@ -16,7 +16,9 @@ void PrintTo(const TransitionKind& kind, std::ostream* os)
     *os << kind.name;
 }
 
-class TransitionTest : public WidgetTest, public ::testing::WithParamInterface<TransitionKind> {};
+class TransitionTest : public WidgetTest, public ::testing::WithParamInterface<TransitionKind>
+{
+};
 
 // Each kind animates both scenes over its duration, then leaves the new scene
 // running pushed over the old one, both back in their own places.
@@ -36,12 +38,14 @@ TEST_P(TransitionTest, AnimatesBothScenesThenLeavesTheNewOneRunningOverTheOld)
     EXPECT_TRUE(next->isRunning());
 
     bool sawOld = false, sawNew = false, sawMovement = false;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 9; ++i)
+    {
         frame(0.1f);
         grab();
         int red = 0, blue = 0;
         for (int x = 0; x < kWidth; x += 10)
-            for (int y = 0; y < kHeight; y += 10) {
+            for (int y = 0; y < kHeight; y += 10)
+            {
                 red += at(x, y).r > 200;
                 blue += at(x, y).b > 200;
             }
@@ -54,7 +58,7 @@ TEST_P(TransitionTest, AnimatesBothScenesThenLeavesTheNewOneRunningOverTheOld)
     EXPECT_TRUE(sawNew);
     EXPECT_TRUE(sawMovement);
 
-    frame(0.2f);  // the end: the new scene replaces the transition on the next frame
+    frame(0.2f); // the end: the new scene replaces the transition on the next frame
     frame(0);
     EXPECT_EQ(next, director->getRunningScene());
     EXPECT_EQ(2u, director->getSceneStackSize());
@@ -75,12 +79,17 @@ TEST_P(TransitionTest, AnimatesBothScenesThenLeavesTheNewOneRunningOverTheOld)
 INSTANTIATE_TEST_SUITE_P(
     Kinds, TransitionTest,
     ::testing::Values(
-        TransitionKind{"JumpZoom", [](float t, CCScene* s) -> CCTransitionScene* { return CCTransitionJumpZoom::create(t, s); }},
+        TransitionKind{"JumpZoom",
+                       [](float t, CCScene* s) -> CCTransitionScene* { return CCTransitionJumpZoom::create(t, s); }},
         TransitionKind{"PageTurnBackwards",
-                       [](float t, CCScene* s) -> CCTransitionScene* { return CCTransitionPageTurn::create(t, s, true); }},
-        TransitionKind{"RotoZoom", [](float t, CCScene* s) -> CCTransitionScene* { return CCTransitionRotoZoom::create(t, s); }},
-        TransitionKind{"SlideInT", [](float t, CCScene* s) -> CCTransitionScene* { return CCTransitionSlideInT::create(t, s); }},
-        TransitionKind{"SlideInL", [](float t, CCScene* s) -> CCTransitionScene* { return CCTransitionSlideInL::create(t, s); }}),
+                       [](float t, CCScene* s) -> CCTransitionScene*
+                       { return CCTransitionPageTurn::create(t, s, true); }},
+        TransitionKind{"RotoZoom",
+                       [](float t, CCScene* s) -> CCTransitionScene* { return CCTransitionRotoZoom::create(t, s); }},
+        TransitionKind{"SlideInT",
+                       [](float t, CCScene* s) -> CCTransitionScene* { return CCTransitionSlideInT::create(t, s); }},
+        TransitionKind{"SlideInL",
+                       [](float t, CCScene* s) -> CCTransitionScene* { return CCTransitionSlideInL::create(t, s); }}),
     [](const ::testing::TestParamInfo<TransitionKind>& info) { return std::string(info.param.name); });
 
 using TransitionRefusalTest = WidgetTest;

@@ -21,7 +21,8 @@
 #include <string>
 #include <vector>
 
-class WidgetTest : public ::testing::Test {
+class WidgetTest : public ::testing::Test
+{
 protected:
     static constexpr int kWidth = 400;
     static constexpr int kHeight = 300;
@@ -64,12 +65,15 @@ protected:
         SDL_Event e{};
         e.type = type;
         int px = static_cast<int>(x), py = static_cast<int>(kHeight - designY);
-        if (type == SDL_MOUSEMOTION) {
+        if (type == SDL_MOUSEMOTION)
+        {
             e.motion.windowID = view->getNativeWindowId();
             e.motion.x = px;
             e.motion.y = py;
             e.motion.state = SDL_BUTTON_LMASK;
-        } else {
+        }
+        else
+        {
             e.button.windowID = view->getNativeWindowId();
             e.button.button = SDL_BUTTON_LEFT;
             e.button.x = px;
@@ -82,7 +86,8 @@ protected:
     {
         mouse(SDL_MOUSEBUTTONDOWN, from.x, from.y);
         frame();
-        for (int i = 1; i <= steps; ++i) {
+        for (int i = 1; i <= steps; ++i)
+        {
             CCPoint p = from + (to - from) * (float(i) / steps);
             mouse(SDL_MOUSEMOTION, p.x, p.y);
             frame();
@@ -144,7 +149,8 @@ protected:
         Box b;
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
-                if (lit(x, y)) {
+                if (lit(x, y))
+                {
                     b.x0 = std::min(b.x0, x);
                     b.x1 = std::max(b.x1, x);
                     b.y0 = std::min(b.y0, y);

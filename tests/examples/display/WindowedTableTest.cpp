@@ -275,8 +275,8 @@ protected:
             int fds[2];
             if (::pipe2(fds, O_CLOEXEC) != 0)
                 return false;
-            const bool bStarted = xserver.start({"Xvfb", ":" + std::to_string(n), "-nolisten", "tcp", "-screen",
-                                                 "0", "1600x900x24", "-displayfd", std::to_string(fds[1])},
+            const bool bStarted = xserver.start({"Xvfb", ":" + std::to_string(n), "-nolisten", "tcp", "-screen", "0",
+                                                 "1600x900x24", "-displayfd", std::to_string(fds[1])},
                                                 {"PATH=" + std::string(getenv("PATH") ? getenv("PATH") : "/usr/bin")},
                                                 dir, dir / "xvfb.log", fds[1]);
             ::close(fds[1]);
@@ -328,8 +328,9 @@ protected:
             env.push_back("SDL_RENDER_DRIVER=software");
             env.push_back("SDL_FRAMEBUFFER_ACCELERATION=0");
             const char* asan = getenv("ASAN_OPTIONS");
-            env.push_back("ASAN_OPTIONS=" + std::string(asan != nullptr && *asan != '\0' ? asan + std::string(":") : "") +
-                          "detect_leaks=1");
+            env.push_back(
+                "ASAN_OPTIONS=" + std::string(asan != nullptr && *asan != '\0' ? asan + std::string(":") : "") +
+                "detect_leaks=1");
         }
         env.push_back("LSAN_OPTIONS=suppressions=" + (dir / "lsan.supp").string());
         return env;
@@ -390,8 +391,7 @@ protected:
         // Generous limits: a loaded machine starts and ends the game slowly,
         // and each ends as soon as the game is there or gone.
         ASSERT_TRUE(plaza.start({(bin / "plaza").string(), "--connect-timeout", "30000", "--exit-timeout", "30000",
-                                 "--script",
-                                 (dir / "session.plaza").string(), "--", (bin / "table_game").string()},
+                                 "--script", (dir / "session.plaza").string(), "--", (bin / "table_game").string()},
                                 gameEnvironment(), dir, dir / "plaza.log"));
     }
 
@@ -415,7 +415,8 @@ protected:
     {
         std::string window;
         waitUntil(
-            [&] {
+            [&]
+            {
                 std::istringstream ids(xdotool("search --onlyvisible --name Tavrel"));
                 ids >> window;
                 return !window.empty();
@@ -489,7 +490,8 @@ expect "relay 2/3 leave" within=90000
     const auto boxShown = [&] { return lastSaid("game sees the message box ") == "shown"; };
     ASSERT_TRUE(clickUntil(window, kCloseX, kCloseY, boxShown, 30000));
     EXPECT_FALSE(plazaSaid("relay 2/3 leave"));
-    EXPECT_TRUE(clickUntil(window, kYesX, kYesY, [&] { return plazaSaid("client 1/1 relay 2/3 leave"); }, 30000));
+    EXPECT_TRUE(clickUntil(
+        window, kYesX, kYesY, [&] { return plazaSaid("client 1/1 relay 2/3 leave"); }, 30000));
     EXPECT_EQ(plaza.wait(40000), 0);
     EXPECT_TRUE(plazaSaid("plaza: the game exited with status 0"));
 }
@@ -509,14 +511,14 @@ expect "relay 2/3 leave" within=30000
 
     // The panel grows in before its cells can be hit. The launcher also closes
     // it, so it is clicked again only while the game still sees it closed.
-    const auto panelOn = [&](const std::string& state) {
-        return [this, state] { return lastSaid("game sees the chat panel ").rfind(state, 0) == 0; };
-    };
+    const auto panelOn = [&](const std::string& state)
+    { return [this, state] { return lastSaid("game sees the chat panel ").rfind(state, 0) == 0; }; };
     ASSERT_TRUE(clickUntil(window, kLauncherWindowX, kLauncherWindowY, panelOn("open"), 30000));
     ASSERT_TRUE(clickUntil(window, kExpressionTabX, kExpressionTabY, panelOn("open on tab 0"), 30000));
     // A pick closes the panel; a second click then lands on the bare table.
-    EXPECT_TRUE(clickUntil(window, kFirstExpressionX, kFirstExpressionY,
-                           [&] { return plazaSaid("hook SendInteraction kind=0 id=0"); }, 30000));
+    EXPECT_TRUE(clickUntil(
+        window, kFirstExpressionX, kFirstExpressionY, [&] { return plazaSaid("hook SendInteraction kind=0 id=0"); },
+        30000));
 
     // Expression 0, kind 0, to the whole table (chair 0xFFFF).
     EXPECT_TRUE(waitForPlaza("client 1/1 relay 100/1 size=4 hex=0000ffff", 30000));

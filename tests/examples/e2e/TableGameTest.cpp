@@ -100,9 +100,9 @@ protected:
     {
         fs::path file = dir / "session.plaza";
         std::ofstream(file) << script;
-        std::string command = inGameFolder() + "'" +
-                              (bin / "plaza").string() + "' --connect-timeout 30000 --exit-timeout 30000 --script '" + file.string() +
-                              "' -- '" + (bin / "table_game").string() + "' " + gameArgs + " 2>&1";
+        std::string command = inGameFolder() + "'" + (bin / "plaza").string() +
+                              "' --connect-timeout 30000 --exit-timeout 30000 --script '" + file.string() + "' -- '" +
+                              (bin / "table_game").string() + "' " + gameArgs + " 2>&1";
         return runShell(command);
     }
 };
@@ -192,8 +192,8 @@ expect "relay 2/3 leave" within=30000
 
 TEST_F(TableGameTest, BlockThatDoesNotExistIsShownAndTheGameStillCloses)
 {
-    std::string command = inGameFolder() + "'" +
-                          (bin / "table_game").string() + "' /RoomToken:no-such-block --close-after 200 2>&1";
+    std::string command =
+        inGameFolder() + "'" + (bin / "table_game").string() + "' /RoomToken:no-such-block --close-after 200 2>&1";
     SessionRun run = runShell(command);
     SCOPED_TRACE(run.all());
     EXPECT_EQ(run.nStatus, 0);

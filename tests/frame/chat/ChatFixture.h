@@ -115,8 +115,12 @@ protected:
 
         drawPictures();
         writeQuickChats({0, 1, 2, 3, 4});
-        writeExpressions({{0, 4, 1, 4, 2, 0.1f}, {1, 4, 1, 4, 2, 0.1f}, {2, 4, 1, 4, 1, 0.1f}, {3, 4, 1, 4, 1, 0.1f},
-                          {4, 4, 1, 4, 1, 0.1f}, {5, 4, 1, 4, 1, 0.1f}});
+        writeExpressions({{0, 4, 1, 4, 2, 0.1f},
+                          {1, 4, 1, 4, 2, 0.1f},
+                          {2, 4, 1, 4, 1, 0.1f},
+                          {3, 4, 1, 4, 1, 0.1f},
+                          {4, 4, 1, 4, 1, 0.1f},
+                          {5, 4, 1, 4, 1, 0.1f}});
     }
 
     void TearDown() override
@@ -146,11 +150,15 @@ protected:
     // w x h, split into nFrames equal vertical strips of distinct colours.
     static void picture(const std::string& path, int w, int h, int nFrames = 1)
     {
-        EXPECT_TRUE(WritePicture(path, w, h, [&](int x, int) {
-            const int f = x * nFrames / w;
-            return ccColor4B{static_cast<GLubyte>(40 + 50 * (f % 5)), static_cast<GLubyte>(200 - 40 * (f % 5)),
-                             static_cast<GLubyte>(30 * f), 255};
-        })) << path;
+        EXPECT_TRUE(WritePicture(path, w, h,
+                                 [&](int x, int)
+                                 {
+                                     const int f = x * nFrames / w;
+                                     return ccColor4B{static_cast<GLubyte>(40 + 50 * (f % 5)),
+                                                      static_cast<GLubyte>(200 - 40 * (f % 5)),
+                                                      static_cast<GLubyte>(30 * f), 255};
+                                 }))
+            << path;
     }
 
     void drawPictures()
@@ -242,7 +250,6 @@ protected:
 
     TableKernel kernel;
     ChatFrameDlg dlg;
-
 };
 
 inline void ExpectPoint(const CCPoint& actual, float x, float y, const std::string& what = "")

@@ -12,24 +12,31 @@ using namespace kerneltest;
 
 extern "C" void* CreateClientKernel(const IID& riid, DWORD dwInterfaceVer);
 
-namespace {
+namespace
+{
 
 // A plaza's block: the size word at 0 and the channel peer at 12.
-struct Block {
-    explicit Block(std::size_t realSize = 16, WORD sizeWord = 16, DWORD peer = 0x4242) {
+struct Block
+{
+    explicit Block(std::size_t realSize = 16, WORD sizeWord = 16, DWORD peer = 0x4242)
+    {
         static int serial = 0;
         name = "kernel-test-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
         mapping = win::SharedMapping::Create(name.c_str(), realSize);
-        if (mapping && realSize >= 16) {
+        if (mapping && realSize >= 16)
+        {
             std::memcpy(Data(), &sizeWord, 2);
             std::memcpy(Data() + 12, &peer, 4);
         }
     }
-    ~Block() {
-        if (mapping) mapping->Unlink();
+    ~Block()
+    {
+        if (mapping)
+            mapping->Unlink();
     }
     BYTE* Data() { return static_cast<BYTE*>(mapping->Data()); }
-    DWORD WindowWord() {
+    DWORD WindowWord()
+    {
         DWORD v;
         std::memcpy(&v, Data() + 4, 4);
         return v;
@@ -39,8 +46,10 @@ struct Block {
 };
 
 // A kernel not yet started, over the in-memory channel.
-struct Unstarted {
-    Unstarted() {
+struct Unstarted
+{
+    Unstarted()
+    {
         kernel = new CClientKernel();
         kernel->AttachChannelService(&channel);
     }
@@ -54,8 +63,10 @@ struct Unstarted {
 // The vtable slot a virtual member function occupies (g++'s member pointer: one
 // plus the slot's byte offset).
 template <class MemberFunction>
-std::size_t SlotOf(MemberFunction function) {
-    struct {
+std::size_t SlotOf(MemberFunction function)
+{
+    struct
+    {
         std::uintptr_t pointer;
         std::ptrdiff_t adjustment;
     } raw;
@@ -64,12 +75,14 @@ std::size_t SlotOf(MemberFunction function) {
     return (raw.pointer - 1) / sizeof(void*);
 }
 
-}  // namespace
+} // namespace
 
 // Modules built apart call each other through these slots, so every interface's own
 // operations follow the three of IUnknownEx directly, in their fixed order.
-TEST(KernelInterfaces, OperationsSitInTheirSlots) {
-    struct Case {
+TEST(KernelInterfaces, OperationsSitInTheirSlots)
+{
+    struct Case
+    {
         const char* name;
         std::size_t slot;
         std::size_t expected;
@@ -95,10 +108,12 @@ TEST(KernelInterfaces, OperationsSitInTheirSlots) {
         {"IClientKernelSink::OnEventChannel", SlotOf(&IClientKernelSink::OnEventChannel), 8},
         {"IClientKernelSink::OnEventSetHeadImage", SlotOf(&IClientKernelSink::OnEventSetHeadImage), 25},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.slot, c.expected) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(c.slot, c.expected) << c.name;
 }
 
-TEST(KernelInterfaces, QueriesAnswerEachFaceUnderTheVersionRule) {
+TEST(KernelInterfaces, QueriesAnswerEachFaceUnderTheVersionRule)
+{
     CClientKernel* kernel = new CClientKernel();
     void* kernelFace = kernel->QueryInterface(IID_IClientKernel, VER_IClientKernel);
     void* sinkFace = kernel->QueryInterface(IID_IChannelMessageSink, VER_IChannelMessageSink);
@@ -107,7 +122,8 @@ TEST(KernelInterfaces, QueriesAnswerEachFaceUnderTheVersionRule) {
     EXPECT_NE(kernelFace, sinkFace);
     EXPECT_EQ(kernel->QueryInterface(IID_IUnknownEx, VER_IUnknownEx), kernelFace);
 
-    struct Case {
+    struct Case
+    {
         DWORD version;
         bool answers;
     };
@@ -119,7 +135,8 @@ TEST(KernelInterfaces, QueriesAnswerEachFaceUnderTheVersionRule) {
     kernel->Release();
 }
 
-TEST(KernelInterfaces, CreationFunctionAnswersTheAskedFaceOrNothing) {
+TEST(KernelInterfaces, CreationFunctionAnswersTheAskedFaceOrNothing)
+{
     void* face = CreateClientKernel(IID_IChannelMessageSink, VER_IChannelMessageSink);
     ASSERT_NE(face, nullptr);
     static_cast<IChannelMessageSink*>(face)->Release();
@@ -127,10 +144,12 @@ TEST(KernelInterfaces, CreationFunctionAnswersTheAskedFaceOrNothing) {
     EXPECT_EQ(CreateClientKernel(IID_IClientKernel, 0x08060100), nullptr);
 }
 
-TEST(KernelStart, CommandLineNamesTheBlockByItsOption) {
+TEST(KernelStart, CommandLineNamesTheBlockByItsOption)
+{
     Block block;
     ASSERT_TRUE(block.mapping);
-    struct Case {
+    struct Case
+    {
         std::string commandLine;
         bool connects;
     };
@@ -143,13 +162,15 @@ TEST(KernelStart, CommandLineNamesTheBlockByItsOption) {
         {"game.exe /RoomToken", false},
         {"", false},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.commandLine);
         Unstarted s;
         EXPECT_TRUE(s.Init(c.commandLine));
         EXPECT_TRUE(s.kernel->IsWindow());
         EXPECT_EQ(s.channel.peer != nullptr, c.connects);
-        if (c.connects) {
+        if (c.connects)
+        {
             EXPECT_EQ(HandleToDword(s.channel.peer), 0x4242u);
             EXPECT_TRUE(s.channel.connectWait);
             EXPECT_EQ(s.channel.sink, static_cast<IChannelMessageSink*>(s.kernel));
@@ -158,12 +179,14 @@ TEST(KernelStart, CommandLineNamesTheBlockByItsOption) {
     }
 }
 
-TEST(KernelStart, BadBlocksFailTheStartBeforeTheChannel) {
+TEST(KernelStart, BadBlocksFailTheStartBeforeTheChannel)
+{
     QuietAsserts quiet;
     Block shortWord(16, 15);
     Block tooSmall(8);
     Block noPeer(16, 16, 0);
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::string blockName;
     };
@@ -174,23 +197,26 @@ TEST(KernelStart, BadBlocksFailTheStartBeforeTheChannel) {
         {"no such block", "kernel-test-missing"},
         {"a name the platform refuses", "../etc"},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.name);
         Unstarted s;
         EXPECT_FALSE(s.Init("game.exe /RoomToken:" + c.blockName));
         EXPECT_EQ(s.channel.peer, nullptr);
     }
-    EXPECT_EQ(shortWord.WindowWord(), 0u);  // nothing written into a refused block
+    EXPECT_EQ(shortWord.WindowWord(), 0u); // nothing written into a refused block
 }
 
-TEST(KernelStart, RefusedConnectFailsTheStart) {
+TEST(KernelStart, RefusedConnectFailsTheStart)
+{
     Block block;
     Unstarted s;
     s.channel.connectResult = false;
     EXPECT_FALSE(s.Init("game.exe /RoomToken:" + block.name));
 }
 
-TEST(KernelStart, SinkMustAnswerItsInterface) {
+TEST(KernelStart, SinkMustAnswerItsInterface)
+{
     QuietAsserts quiet;
     Unstarted s;
     s.sink.answersSink = false;
@@ -199,7 +225,8 @@ TEST(KernelStart, SinkMustAnswerItsInterface) {
     EXPECT_FALSE(s.kernel->InitClientKernel("", nullptr));
 }
 
-TEST(KernelStart, CloseForgetsTheSinkAndRepeatsOnlyTheChannelClose) {
+TEST(KernelStart, CloseForgetsTheSinkAndRepeatsOnlyTheChannelClose)
+{
     QuietAsserts quiet;
     Block block;
     Unstarted s;
@@ -207,10 +234,10 @@ TEST(KernelStart, CloseForgetsTheSinkAndRepeatsOnlyTheChannelClose) {
     EXPECT_TRUE(s.kernel->CloseClientKernel());
     EXPECT_FALSE(s.kernel->IsWindow());
     EXPECT_TRUE(s.kernel->CloseClientKernel());
-    EXPECT_EQ(s.channel.closes, (std::vector<std::string> {"10", "10"}));
+    EXPECT_EQ(s.channel.closes, (std::vector<std::string>{"10", "10"}));
 
     // Messages after the close reach no sink.
-    tagChannelHead head {};
+    tagChannelHead head{};
     head.wMainCmdID = 4;
     head.wSubCmdID = 1;
     EXPECT_TRUE(s.kernel->OnChannelMessage(&head, nullptr, 0, nullptr));

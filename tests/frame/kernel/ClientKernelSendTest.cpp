@@ -8,7 +8,8 @@
 
 using namespace kerneltest;
 
-TEST_F(KernelTest, SocketPacketCarriesAtMost8176DataBytes) {
+TEST_F(KernelTest, SocketPacketCarriesAtMost8176DataBytes)
+{
     QuietAsserts quiet;
     std::vector<BYTE> data(8177, 0x5A);
     EXPECT_TRUE(kernel->SendSocketData(100, 7, data.data(), 8176));
@@ -22,8 +23,10 @@ TEST_F(KernelTest, SocketPacketCarriesAtMost8176DataBytes) {
     EXPECT_EQ(channel.sent[0].data.back(), 0x5A);
 }
 
-TEST_F(KernelTest, SendsHandTheChannelTheRightMessage) {
-    struct Case {
+TEST_F(KernelTest, SendsHandTheChannelTheRightMessage)
+{
+    struct Case
+    {
         const char* name;
         std::function<bool(CClientKernel*)> send;
         WORD main, sub;
@@ -33,7 +36,8 @@ TEST_F(KernelTest, SendsHandTheChannelTheRightMessage) {
     BYTE ready[3] = {1, 2, 3};
     BYTE usage[2] = {57, 0};
     const Case cases[] = {
-        {"heartbeat", [](CClientKernel* k) { return k->SendSocketData(100, 301); }, 1, 1, Bytes().u16(100).u16(301), true},
+        {"heartbeat", [](CClientKernel* k) { return k->SendSocketData(100, 301); }, 1, 1, Bytes().u16(100).u16(301),
+         true},
         {"leave with no data", [](CClientKernel* k) { return k->SendSocketData(2, 3, nullptr, 0); }, 1, 1,
          Bytes().u16(2).u16(3), true},
         {"ready", [&](CClientKernel* k) { return k->SendUserReady(ready, 3); }, 1, 1,
@@ -42,7 +46,8 @@ TEST_F(KernelTest, SendsHandTheChannelTheRightMessage) {
          Bytes().u8(57).u8(0), true},
         {"plaza message without data", [](CClientKernel* k) { return k->SendProcessData(4, 5); }, 4, 5, Bytes(), false},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.name);
         channel.sent.clear();
         EXPECT_TRUE(c.send(kernel));
@@ -57,7 +62,8 @@ TEST_F(KernelTest, SendsHandTheChannelTheRightMessage) {
     EXPECT_FALSE(kernel->SendProcessData(4, 5));
 }
 
-TEST(KernelWithoutChannel, EverySendFails) {
+TEST(KernelWithoutChannel, EverySendFails)
+{
     CClientKernel* kernel = new CClientKernel();
     RecordingSink sink;
     ASSERT_TRUE(kernel->InitClientKernel("game.exe", &sink));
@@ -70,10 +76,12 @@ TEST(KernelWithoutChannel, EverySendFails) {
     kernel->Release();
 }
 
-class ChatSendTest : public KernelTest {
+class ChatSendTest : public KernelTest
+{
 protected:
-    std::string SentText() {
-        const std::vector<BYTE>& d = channel.sent.back().data;  // 4-byte command, 16-byte head, text
+    std::string SentText()
+    {
+        const std::vector<BYTE>& d = channel.sent.back().data; // 4-byte command, 16-byte head, text
         WORD length;
         std::memcpy(&length, &d[4], 2);
         EXPECT_EQ(d.size(), 4u + 16 + length);
@@ -82,18 +90,22 @@ protected:
     }
 };
 
-TEST_F(ChatSendTest, ChatNeedsTheLocalUsersRecord) {
+TEST_F(ChatSendTest, ChatNeedsTheLocalUsersRecord)
+{
     EXPECT_FALSE(kernel->SendChatMessage(0, "hi", 0));
     EXPECT_TRUE(channel.sent.empty());
 }
 
-TEST_F(ChatSendTest, ChatLineIsCutTo127BytesOnACharacterBoundary) {
+TEST_F(ChatSendTest, ChatLineIsCutTo127BytesOnACharacterBoundary)
+{
     Room();
     Enter(1001, 0);
-    const std::string gbkChar = "\xC4\xE3";  // one double-byte character
+    const std::string gbkChar = "\xC4\xE3"; // one double-byte character
     std::string doubleBytes;
-    for (int i = 0; i < 70; ++i) doubleBytes += gbkChar;
-    struct Case {
+    for (int i = 0; i < 70; ++i)
+        doubleBytes += gbkChar;
+    struct Case
+    {
         const char* name;
         std::string text;
         std::size_t sentBytes;
@@ -105,7 +117,8 @@ TEST_F(ChatSendTest, ChatLineIsCutTo127BytesOnACharacterBoundary) {
         {"a double-byte character across the cut", std::string(126, 'a') + gbkChar, 126},
         {"double-byte characters only", doubleBytes, 126},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(kernel->SendChatMessage(2002, c.text.c_str(), 0xFF0000));
         EXPECT_EQ(SentText(), c.text.substr(0, c.sentBytes));
@@ -118,24 +131,28 @@ TEST_F(ChatSendTest, ChatLineIsCutTo127BytesOnACharacterBoundary) {
         EXPECT_EQ(from, 1001u);
         EXPECT_EQ(to, 2002u);
     }
-    EXPECT_EQ(channel.sent.front().data.size(), 4u + 17);  // the empty line
+    EXPECT_EQ(channel.sent.front().data.size(), 4u + 17); // the empty line
 }
 
-TEST_F(ChatSendTest, ChatReportsTheChannelsResult) {
+TEST_F(ChatSendTest, ChatReportsTheChannelsResult)
+{
     Room();
     Enter(1001, 0);
     channel.sendResult = false;
     EXPECT_FALSE(kernel->SendChatMessage(0, "hi", 0));
 }
 
-class LookonOptionTest : public KernelTest {
+class LookonOptionTest : public KernelTest
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         KernelTest::SetUp();
         std::snprintf(m_Path, sizeof(m_Path), "/tmp/kernel-profile-%d.ini", static_cast<int>(getpid()));
         win::SetProfilePath(m_Path);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         win::SetProfilePath("");
         std::remove(m_Path);
         KernelTest::TearDown();
@@ -144,7 +161,8 @@ protected:
     char m_Path[128];
 };
 
-TEST_F(LookonOptionTest, OwnOptionIsWrittenAndSentByAPlayer) {
+TEST_F(LookonOptionTest, OwnOptionIsWrittenAndSentByAPlayer)
+{
     Room();
     Enter(1001, 0, US_PLAY);
     EXPECT_FALSE(kernel->GetAllowLookonOption());
@@ -154,7 +172,7 @@ TEST_F(LookonOptionTest, OwnOptionIsWrittenAndSentByAPlayer) {
     ASSERT_EQ(channel.sent.size(), 1u);
     EXPECT_EQ(channel.sent[0].data, Relay(101, 3, Bytes().u32(0).u8(1).zeros(3)).data());
 
-    EXPECT_TRUE(kernel->AllowUserLookon(2002, false));  // another user's: not stored
+    EXPECT_TRUE(kernel->AllowUserLookon(2002, false)); // another user's: not stored
     EXPECT_EQ(Stored(), 1);
     EXPECT_EQ(channel.sent.back().data, Relay(101, 3, Bytes().u32(2002).u8(0).zeros(3)).data());
 
@@ -163,7 +181,8 @@ TEST_F(LookonOptionTest, OwnOptionIsWrittenAndSentByAPlayer) {
     EXPECT_EQ(channel.sent.back().data, Relay(101, 1, Bytes().u8(1)).data());
 }
 
-TEST_F(LookonOptionTest, LookonClientOnlyStoresItsOption) {
+TEST_F(LookonOptionTest, LookonClientOnlyStoresItsOption)
+{
     Room();
     Enter(1001, 0, US_LOOKON);
     EXPECT_TRUE(kernel->AllowUserLookon(0, false));
@@ -171,7 +190,8 @@ TEST_F(LookonOptionTest, LookonClientOnlyStoresItsOption) {
     EXPECT_TRUE(channel.sent.empty());
 }
 
-TEST_F(KernelTest, QueriesFollowTheTables) {
+TEST_F(KernelTest, QueriesFollowTheTables)
+{
     Room(4);
     Enter(1001, 1, US_PLAY);
     EXPECT_FALSE(kernel->IsUserFree());

@@ -25,9 +25,8 @@ TEST_F(PanelTest, FrameSceneStacksItsFivePanelsAndPublishesThem)
         CCNode* node;
         int z;
     } expected[] = {
-        {ZEMTipsBox::getInstance(), 0},     {ZEMGlobalBoard::getInstance(), 0},
-        {CGameSetTing::getInstance(), 0},   {ZEMTipsDialog::getInstance(), 999},
-        {ZEMFrameSkin::getInstance(), 1000},
+        {ZEMTipsBox::getInstance(), 0},      {ZEMGlobalBoard::getInstance(), 0},  {CGameSetTing::getInstance(), 0},
+        {ZEMTipsDialog::getInstance(), 999}, {ZEMFrameSkin::getInstance(), 1000},
     };
     std::vector<CCNode*> children = childrenOf(pFrame);
     ASSERT_EQ(5u, children.size());

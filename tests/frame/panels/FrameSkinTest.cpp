@@ -281,15 +281,15 @@ TEST_P(SkinCloseTest, CloseButtonDecidesByKernelUserAndRoom)
         EXPECT_TRUE(tipsShown(c.question));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SkinCloseTest,
-    ::testing::Values(CloseCase{"no kernel", false, false, true, 2000, nullptr},
-                      CloseCase{"looking on or not playing", true, true, true, 2000, nullptr},
-                      CloseCase{"no record in the own chair", true, false, false, 3003, nullptr},
-                      CloseCase{"room 3001", true, false, true, 3001, "您确定要退出游戏吗？"},
-                      CloseCase{"room 3003", true, false, true, 3003, "您确定要退出游戏吗？"},
-                      CloseCase{"room 3008", true, false, true, 3008, "您确定要退出游戏吗？"},
-                      CloseCase{"room 1012", true, false, true, 1012, "hook"},
-                      CloseCase{"room 2000", true, false, true, 2000,
-                                "您正在游戏中，强行退出可能会被扣分，确定要强退吗？"}),
-    [](const ::testing::TestParamInfo<CloseCase>& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Cases, SkinCloseTest,
+                         ::testing::Values(CloseCase{"no kernel", false, false, true, 2000, nullptr},
+                                           CloseCase{"looking on or not playing", true, true, true, 2000, nullptr},
+                                           CloseCase{"no record in the own chair", true, false, false, 3003, nullptr},
+                                           CloseCase{"room 3001", true, false, true, 3001, "您确定要退出游戏吗？"},
+                                           CloseCase{"room 3003", true, false, true, 3003, "您确定要退出游戏吗？"},
+                                           CloseCase{"room 3008", true, false, true, 3008, "您确定要退出游戏吗？"},
+                                           CloseCase{"room 1012", true, false, true, 1012, "hook"},
+                                           CloseCase{"room 2000", true, false, true, 2000,
+                                                     "您正在游戏中，强行退出可能会被扣分，确定要强退吗？"}),
+                         [](const ::testing::TestParamInfo<CloseCase>& info)
+                         { return "case" + std::to_string(info.index); });

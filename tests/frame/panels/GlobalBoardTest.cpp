@@ -367,10 +367,10 @@ TEST_F(GlobalBoardTest, BoardSizeMovesTheScrollColumnAndTheClip)
         CCSize textSize;
     } cases[] = {
         // The offset becomes h - 85, so the default size lifts the column by 20.
-        {340, 75, CCPoint(1226, SH - 663), CCPoint(1254, SH - 578), CCPoint(1254, SH - 661),
-         CCPoint(1254, SH - 653), CCSize(300, 70)},
-        {400, 100, CCPoint(1286, SH - 663), CCPoint(1314, SH - 603), CCPoint(1314, SH - 686),
-         CCPoint(1314, SH - 678), CCSize(360, 95)},
+        {340, 75, CCPoint(1226, SH - 663), CCPoint(1254, SH - 578), CCPoint(1254, SH - 661), CCPoint(1254, SH - 653),
+         CCSize(300, 70)},
+        {400, 100, CCPoint(1286, SH - 663), CCPoint(1314, SH - 603), CCPoint(1314, SH - 686), CCPoint(1314, SH - 678),
+         CCSize(360, 95)},
     };
     for (const Case& c : cases)
     {

@@ -313,17 +313,16 @@ protected:
         ZEMButtonManager* pMenu = ZEMButtonManager::create();
         ASSERT_NE(nullptr, pMenu);
         scene->addChild(pMenu);
-        if (ZEMButton* pButton = ZEMButtonHelper::GetInstance()->GetButton("Halvorn/Image/button.png", nullptr,
-                                                                             nullptr, false))
+        if (ZEMButton* pButton =
+                ZEMButtonHelper::GetInstance()->GetButton("Halvorn/Image/button.png", nullptr, nullptr, false))
         {
             pMenu->addChild(pButton);
             frame();
             click(pButton);
         }
 
-        ZEMDropDownList* pList = ZEMDropDownList::create(ZEMFont::create("box", "宋体", 14, CCSizeZero,
-                                                                         kCCTextAlignmentLeft),
-                                                         CCSize(120, 24), nullptr);
+        ZEMDropDownList* pList = ZEMDropDownList::create(
+            ZEMFont::create("box", "宋体", 14, CCSizeZero, kCCTextAlignmentLeft), CCSize(120, 24), nullptr);
         ASSERT_NE(nullptr, pList);
         scene->addChild(pList);
         for (const char* entry : {"one", "two"})
@@ -368,7 +367,8 @@ TEST_P(MissingImageTest, PanelRunsWithoutThePicture)
 }
 
 INSTANTIATE_TEST_SUITE_P(EachPicture, MissingImageTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
+                         [](const ::testing::TestParamInfo<Case>& info)
+                         {
                              std::string name = std::to_string(info.index) + "_";
                              for (const char* c = info.param.file; *c != '\0'; ++c)
                                  name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';

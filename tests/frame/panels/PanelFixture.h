@@ -72,7 +72,6 @@ protected:
             frame(0.25f);
     }
 
-
     // A frame message (main 101) as the kernel relays it to the sink.
     bool frameMessage(WORD wSub, const void* pData = nullptr, WORD wSize = 0)
     {
@@ -94,7 +93,6 @@ protected:
 
     FakeKernel kernel;
     TestFrameDlg dlg;
-
 };
 
 // The first node of the kind in the subtree, depth first, the node itself included.

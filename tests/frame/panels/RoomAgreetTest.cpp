@@ -99,7 +99,8 @@ TEST_F(RoomAgreetTest, QuestionNamesThePlayerAndTheChips)
         {"abc", -20, "玩家abc，携带筹-20，申请加入房间，是否同意？"},
         {"张三", 0, "玩家张三，携带筹0，申请加入房间，是否同意？"},
         // A name that fills its 32 bytes ends there.
-        {"0123456789abcdef0123456789abcdefXYZ", 1, "玩家0123456789abcdef0123456789abcdef，携带筹1，申请加入房间，是否同意？"},
+        {"0123456789abcdef0123456789abcdefXYZ", 1,
+         "玩家0123456789abcdef0123456789abcdef，携带筹1，申请加入房间，是否同意？"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(utf8(c.expected), question(open(makeRequest(c.name, c.lChips)))->getString()) << c.name;

@@ -7,7 +7,8 @@
 constexpr IID IID_ITestObject = {0x3B6C1A52, 0x7D44, 0x4E0B, {0x9F, 0x21, 0x6A, 0x5D, 0x0C, 0x8E, 0x1F, 0x37}};
 constexpr DWORD VER_ITestObject = 0x01020300;
 
-class ITestObject : public IUnknownEx {
+class ITestObject : public IUnknownEx
+{
 public:
     virtual int GetValue() = 0;
 };

@@ -8,17 +8,25 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace
+{
 
-struct Heard {
+struct Heard
+{
     int id;
     int type;
     std::thread::id thread;
     int which;
 };
 std::vector<Heard> g_heard;
-void FirstCallBack(int id, int type) { g_heard.push_back({id, type, std::this_thread::get_id(), 1}); }
-void SecondCallBack(int id, int type) { g_heard.push_back({id, type, std::this_thread::get_id(), 2}); }
+void FirstCallBack(int id, int type)
+{
+    g_heard.push_back({id, type, std::this_thread::get_id(), 1});
+}
+void SecondCallBack(int id, int type)
+{
+    g_heard.push_back({id, type, std::this_thread::get_id(), 2});
+}
 
 // Opens the records to the tests.
 class TestDevice : public ZEMSoundDevice
@@ -51,7 +59,8 @@ protected:
     void PumpFor(int milliseconds)
     {
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (std::chrono::steady_clock::now() < end) {
+        while (std::chrono::steady_clock::now() < end)
+        {
             m_device->Update();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -59,7 +68,8 @@ protected:
     bool PumpUntil(const std::function<bool()>& done)
     {
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < end) {
+        while (std::chrono::steady_clock::now() < end)
+        {
             m_device->Update();
             if (done())
                 return true;
@@ -198,11 +208,14 @@ TEST_F(SoundDeviceTest, CallBackIsHeardOnlyByChannelsStartedWithOne)
     ASSERT_EQ(m_device->PlaySound(id, 1.0f, false, nullptr), 0);
     ASSERT_EQ(m_device->PlayEffect(id, 1.0f), id);
     FMOD::Channel* effect = m_device->Latest(id);
-    ASSERT_TRUE(PumpUntil([&] {
-        bool playing = true;
-        effect->isPlaying(&playing);
-        return !playing;
-    })) << "an effect plays once";
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            bool playing = true;
+            effect->isPlaying(&playing);
+            return !playing;
+        }))
+        << "an effect plays once";
     PumpFor(50);
     EXPECT_TRUE(g_heard.empty());
 }
@@ -224,7 +237,8 @@ TEST_F(SoundDeviceTest, RemovedSoundIsSilencedAndItsCallBackNeverComes)
     EXPECT_TRUE(g_heard.empty());
 }
 
-namespace {
+namespace
+{
 ZEMSoundDevice* g_unloading = nullptr;
 void UnloadOnEnd(int id, int type)
 {

@@ -21,7 +21,8 @@ TEST(ZEMToolsAction, PopUpBounceSnapsShowsOvershootsAndSettles)
     bounce->step(0.0f); // the first tick starts the clock
     bounce->step(0.001f);
     EXPECT_NEAR(node->getScaleX(), 0.92f, 1e-3f);
-    for (float scale : {1.08f, 0.92f, 1.0f}) {
+    for (float scale : {1.08f, 0.92f, 1.0f})
+    {
         bounce->step(0.1f);
         EXPECT_TRUE(node->isVisible());
         EXPECT_NEAR(node->getScaleX(), scale, 1e-3f);

@@ -16,7 +16,8 @@
 // resource pack; each test works in a folder of its own. Literals are GBK at
 // run time, so the files written here are GBK as the real lists are.
 
-namespace {
+namespace
+{
 
 const char* const kDecl = "<?xml version=\"1.0\" encoding=\"GBK\"?>\n";
 
@@ -87,7 +88,8 @@ TEST_F(ToolsListsTest, QuickChatKeepsShownRowsFirstOfAnIdAndReadsOnce)
 TEST_F(ToolsListsTest, MapListsAreReadAgainUntilTheyHoldARecord)
 {
     using Reader = bool (*)(ZEMTools&);
-    struct Case {
+    struct Case
+    {
         const char* path;
         const char* root;
         const char* hiddenRow; // kept by no reader that filters on iState
@@ -96,15 +98,32 @@ TEST_F(ToolsListsTest, MapListsAreReadAgainUntilTheyHoldARecord)
     };
     const Case cases[] = {
         {kQuickChat, "QuickChats", "<r id=\"1\" iState=\"0\"/>", "<r id=\"1\" iState=\"1\"/>",
-         [](ZEMTools& t) { auto* l = t.GetQuickChatList(); return l && l->size() == 1; }},
+         [](ZEMTools& t)
+         {
+             auto* l = t.GetQuickChatList();
+             return l && l->size() == 1;
+         }},
         {kExpression, "Expressions", "<r id=\"1\" iState=\"2\"/>", "<r id=\"1\" iState=\"1\"/>",
-         [](ZEMTools& t) { auto* l = t.GetExpreesionList(); return l && l->size() == 1; }},
+         [](ZEMTools& t)
+         {
+             auto* l = t.GetExpreesionList();
+             return l && l->size() == 1;
+         }},
         {kFunny, "FunnyExpressions", "<r id=\"1\" iState=\"0\"/>", "<r id=\"1\" iState=\"1\"/>",
-         [](ZEMTools& t) { auto* l = t.GetFunyExpressionList(); return l && l->size() == 1; }},
+         [](ZEMTools& t)
+         {
+             auto* l = t.GetFunyExpressionList();
+             return l && l->size() == 1;
+         }},
         {kTask, "GameHVPokerTask", "", "<r iId=\"1\" iStatue=\"0\"/>",
-         [](ZEMTools& t) { auto* l = t.GetTaskList(); return l && l->size() == 1; }},
+         [](ZEMTools& t)
+         {
+             auto* l = t.GetTaskList();
+             return l && l->size() == 1;
+         }},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         ZEMTools tools;
         EXPECT_FALSE(c.readsOne(tools)) << c.path << ": missing file";
         Write(c.path, std::string(kDecl) + "<" + c.root + "><r id=\"1\" iState=\"1\"");
@@ -219,7 +238,8 @@ TEST_F(ToolsListsTest, GoodsAreKeyedByTheLow16BitsAndTheLaterRowWins)
     EXPECT_STREQ(m_tools.GetGoodInfo(4)->name, "four again");
 
     // An id that matches no row gets a new empty record of its own.
-    for (unsigned long id : {65537ul, 999ul}) {
+    for (unsigned long id : {65537ul, 999ul})
+    {
         CGoodInfo* empty = m_tools.GetGoodInfo(id);
         ASSERT_NE(empty, nullptr);
         EXPECT_EQ(empty->id, 0);
@@ -327,7 +347,8 @@ TEST_F(ToolsListsTest, ListPathThatIsNoRegularFileReadsAsMissing)
 
 TEST_F(ToolsListsTest, DeeplyNestedOrOversizedListsReadAsMalformed)
 {
-    auto nested = [](const char* root, int depth, const char* open = "<r>") {
+    auto nested = [](const char* root, int depth, const char* open = "<r>")
+    {
         std::string text = std::string(kDecl) + "<" + root + ">";
         for (int i = 0; i < depth; ++i)
             text += open;

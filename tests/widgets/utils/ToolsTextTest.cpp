@@ -8,7 +8,8 @@
 // Literals here are GBK at run time, as the library's texts are; expected
 // UTF-8 is spelled out in bytes.
 
-namespace {
+namespace
+{
 
 std::string Utf8Of(ZEMTools& tools, const char* text, unsigned long* length)
 {
@@ -21,7 +22,8 @@ std::string Utf8Of(ZEMTools& tools, const char* text, unsigned long* length)
 TEST(ZEMToolsText, AnsiTextBecomesUtf8WithItsLengthCounted)
 {
     ZEMTools tools;
-    struct Case {
+    struct Case
+    {
         const char* ansi;
         std::string utf8;
         unsigned long length;
@@ -29,11 +31,19 @@ TEST(ZEMToolsText, AnsiTextBecomesUtf8WithItsLengthCounted)
     const Case cases[] = {
         {"", "", 1},
         {"万", "\xE4\xB8\x87", 4},
-        {"提示ab", "\xE6\x8F\x90\xE7\xA4\xBA" "ab", 9},
-        {"a\x81", "a\xEF\xBF\xBD", 5},     // lead byte cut off by the end
-        {"\xFF" "b", "\xEF\xBF\xBD" "b", 5}, // no such byte in the code page
+        {"提示ab",
+         "\xE6\x8F\x90\xE7\xA4\xBA"
+         "ab",
+         9},
+        {"a\x81", "a\xEF\xBF\xBD", 5}, // lead byte cut off by the end
+        {"\xFF"
+         "b",
+         "\xEF\xBF\xBD"
+         "b",
+         5}, // no such byte in the code page
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         unsigned long length = 0;
         EXPECT_EQ(Utf8Of(tools, c.ansi, &length), c.utf8) << c.ansi;
         EXPECT_EQ(length, c.length) << c.ansi;
@@ -61,16 +71,19 @@ TEST(ZEMToolsText, StringConversionsGiveUtf8AndWideText)
     EXPECT_EQ(ab, std::wstring(L"ab", 3));
     EXPECT_EQ(tools.AnsiToUnicode("万"), std::wstring(L"\u4E07", 2));
     EXPECT_EQ(tools.AnsiToUnicode(""), std::wstring(1, L'\0'));
-    EXPECT_EQ(tools.AnsiToUnicode("\xFF" "a"), std::wstring(L"\uFFFDa", 3)) << "byte outside the code page";
+    EXPECT_EQ(tools.AnsiToUnicode("\xFF"
+                                  "a"),
+              std::wstring(L"\uFFFDa", 3))
+        << "byte outside the code page";
 }
 
 TEST(ZEMToolsNumbers, TenThousandsAreShortenedWithWan)
 {
     ZEMTools tools;
     const std::pair<LONG, std::string> cases[] = {
-        {0, "0"},           {9999, "9999"},      {10000, "1万"},      {10001, "1.000万"},
-        {12000, "1.2万"},   {12300, "1.23万"},   {12340, "1.234万"},  {12346, "1.235万"},
-        {100000, "10万"},   {123456, "12.346万"}, {-12300, "1.23万"}, {-9999, "9999"},
+        {0, "0"},         {9999, "9999"},       {10000, "1万"},     {10001, "1.000万"},
+        {12000, "1.2万"}, {12300, "1.23万"},    {12340, "1.234万"}, {12346, "1.235万"},
+        {100000, "10万"}, {123456, "12.346万"}, {-12300, "1.23万"}, {-9999, "9999"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(tools.getNumEasyTypeW(c.first), c.second) << c.first;
@@ -80,10 +93,9 @@ TEST(ZEMToolsNumbers, ThousandsAndTenThousandsAreShortenedWithKAndW)
 {
     ZEMTools tools;
     const std::pair<LONG, std::string> cases[] = {
-        {999, "999"},     {1000, "1k"},      {1200, "1.2k"},    {1230, "1.23k"}, {1234, "1k"},
-        {1500, "1.5k"},   {1501, "2k"},      {9990, "9.99k"},   {9999, "10k"},   {10000, "1w"},
-        {12340, "1.234w"}, {12345, "1w"},    {15001, "2w"},     {99990, "9.999w"}, {123456, "12w"},
-        {-1200, "1.2k"},  {-999, "999"},
+        {999, "999"},  {1000, "1k"},      {1200, "1.2k"},  {1230, "1.23k"}, {1234, "1k"},      {1500, "1.5k"},
+        {1501, "2k"},  {9990, "9.99k"},   {9999, "10k"},   {10000, "1w"},   {12340, "1.234w"}, {12345, "1w"},
+        {15001, "2w"}, {99990, "9.999w"}, {123456, "12w"}, {-1200, "1.2k"}, {-999, "999"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(tools.getNumEasyTypeK(c.first), c.second) << c.first;
@@ -121,7 +133,8 @@ TEST(ZEMToolsArrays, ArraysBecomeTextWithATrailingSeparator)
 TEST(ZEMToolsArrays, TextBecomesArraysInRadixTenOrSixteen)
 {
     ZEMTools tools;
-    struct Case {
+    struct Case
+    {
         const char* text;
         int radix;
         char separator;
@@ -136,10 +149,11 @@ TEST(ZEMToolsArrays, TextBecomesArraysInRadixTenOrSixteen)
         {"ff,1A", 8, ',', {}},
         {"", 10, ',', {}},
         {"5", 10, ',', {5}},
-        {"x,2q,", 10, ',', {0, 2}},   // a number ends at the first non-digit
+        {"x,2q,", 10, ',', {0, 2}}, // a number ends at the first non-digit
         {"fg,zz", 16, ',', {15, 0}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         int out[8] = {};
         int count = tools.StrToArray(c.text, out, c.radix, c.separator);
         EXPECT_EQ(std::vector<int>(out, out + count), c.values) << c.text << " radix " << c.radix;
