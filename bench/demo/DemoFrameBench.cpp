@@ -18,10 +18,10 @@
 // Targets: at most 2 ms CPU per frame, at most 1.5x the bare program, 0 allocations
 // per idle frame. Run from anywhere with SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy.
 //
-// Recorded (Release, dummy drivers, medians of 5 runs on the shared 15-core build
-// machine): the demo frame 1.33 ms CPU and 2 allocations (24 bytes), both in the
-// waitable pump; the bare program 1.52 ms and 29 allocations (SDL's temporary surfaces
-// for its scaled and flipped copies); demo_over_bare 0.85; pixels_unlike_demo 0.
+// Recorded (Release, dummy drivers, an otherwise idle 15-core machine): the demo frame
+// 1.12 ms CPU and 0 allocations; the bare program 1.32 ms and 29 allocations (SDL's
+// temporary surfaces for its scaled and flipped copies); demo_over_bare 0.85;
+// pixels_unlike_demo 0.
 // Before the renderer drew opaque fills unblended, kept its scaled and flipped copies
 // and read back only kept frames: 4.6 ms and 30 allocations (340 KB) per frame.
 #include <benchmark/benchmark.h>
@@ -154,6 +154,13 @@ public:
         Recorded r(Recorded::Quad);
         r.quad = quad;
         calls.push_back(r);
+        if (const CCTexture2D* t = quad.texture)
+        {
+            if (t->isOnlyInRenderer())
+                onlyInRenderer.push_back(t);
+            else if (pixels.count(t) == 0)
+                pixels[t] = t->getRGBA();
+        }
     }
     void setClipRect(const CCRect& rect) override
     {
@@ -175,6 +182,10 @@ public:
     void textureReleased(const CCTexture2D*) override {}
 
     std::vector<Recorded> calls;
+    // The pixels of each texture drawn, as they were when it was drawn; a label's
+    // pixels live only in the renderer once it has drawn them, so those are listed.
+    std::map<const CCTexture2D*, std::vector<unsigned char>> pixels;
+    std::vector<const CCTexture2D*> onlyInRenderer;
 
 private:
     CCRect m_clip;
@@ -224,6 +235,7 @@ struct DemoStage
     CTableGame game;
     CCRenderer* renderer = nullptr;
     std::vector<Recorded> picture;
+    std::map<const CCTexture2D*, std::vector<unsigned char>> pixels;
     std::vector<unsigned char> frame; // RGBA, rows top to bottom
     double cpuPerFrame = 0;
     int link[2] = {-1, -1};
@@ -285,12 +297,31 @@ struct DemoStage
         for (int i = 0; i < 10; ++i)
             director->stepFrame(1.0f / 60);
 
+        // Labels keep their pixels only in the renderer: it lets them go, so that the
+        // labels draw their text again for the recording, which keeps a copy.
         Recorder recorder;
-        CCRenderer::setCurrent(&recorder);
-        recorder.clear(view->getClearColor());
-        director->getRunningScene()->visit();
-        CCRenderer::setCurrent(renderer);
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            recorder = Recorder();
+            CCRenderer::setCurrent(&recorder);
+            recorder.clear(view->getClearColor());
+            director->getRunningScene()->visit();
+            CCRenderer::setCurrent(renderer);
+            if (recorder.onlyInRenderer.empty())
+                break;
+            for (const CCTexture2D* t : recorder.onlyInRenderer)
+                renderer->textureReleased(t);
+        }
+        if (!recorder.onlyInRenderer.empty())
+        {
+            error = "the labels' pixels could not be recorded";
+            return;
+        }
         picture = std::move(recorder.calls);
+        pixels = std::move(recorder.pixels);
+        // The renderer takes the labels' pixels over again before the idle frames.
+        for (int i = 0; i < 10; ++i)
+            director->stepFrame(1.0f / 60);
         ready = true;
     }
 };
@@ -363,6 +394,8 @@ struct BareProgram
     SDL_Renderer* renderer = nullptr;
     std::map<const CCTexture2D*, SDL_Texture*> textures;
     std::vector<BareCall> calls;
+    // The recorded pixels of every texture the picture draws.
+    const std::map<const CCTexture2D*, std::vector<unsigned char>>* m_pPixels = nullptr;
 
     ~BareProgram()
     {
@@ -391,9 +424,10 @@ struct BareProgram
         SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
         if (texture != nullptr)
         {
-            std::vector<unsigned char> argb(t->getRGBA().size());
-            SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, t->getRGBA().data(), w * 4, SDL_PIXELFORMAT_ARGB8888,
-                              argb.data(), w * 4);
+            const std::vector<unsigned char>& rgba = m_pPixels->at(t);
+            std::vector<unsigned char> argb(rgba.size());
+            SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(),
+                              w * 4);
             SDL_UpdateTexture(texture, nullptr, argb.data(), w * 4);
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
@@ -404,8 +438,10 @@ struct BareProgram
 
     // The recorded frame in window pixels (top-left origin), as a user of SDL would
     // have it from the start.
-    void translate(const std::vector<Recorded>& picture)
+    void translate(const std::vector<Recorded>& picture,
+                   const std::map<const CCTexture2D*, std::vector<unsigned char>>& pixels)
     {
+        m_pPixels = &pixels;
         const float H = float(kHeight);
         for (const Recorded& r : picture)
         {
@@ -576,7 +612,7 @@ void BM_BareSDLFrame(benchmark::State& state)
         state.SkipWithError(("no bare window: " + error).c_str());
         return;
     }
-    bare.translate(demo.picture);
+    bare.translate(demo.picture, demo.pixels);
 
     // The same picture: the bare program's pixels against the demo's frame.
     bare.draw();
