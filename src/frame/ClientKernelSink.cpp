@@ -1,6 +1,7 @@
 #include "frame/ClientKernelSink.h"
 
 #include "common/GameProtocol.h"
+#include "common/RoomRules.h"
 #include "frame/GameFrameDlg.h"
 #include "frame/GlobalBoard.h"
 #include "frame/NetWork.h"
@@ -131,7 +132,7 @@ void CClientKernelSink::ChatColour(DWORD crColor, BYTE& cbRed, BYTE& cbGreen, BY
 
 const char* CClientKernelSink::ChatSpeaker(const tagServerAttribute* pAttribute, const tagUserData* pSendUserData)
 {
-    if (pAttribute != nullptr && pAttribute->dwRoomMode == 86 && pAttribute->wRoomKind == 1012)
+    if (IsAnonymousRoom(pAttribute))
         return "匿名玩家";
     return pSendUserData != nullptr ? pSendUserData->szName : "";
 }

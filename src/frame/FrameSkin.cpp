@@ -246,30 +246,7 @@ void ZEMFrameSkin::onHeartBeat(float)
 
 void ZEMFrameSkin::onTitleClose(CCObject*)
 {
-    ZEMDirector* pDirector = ZEMDirector::getInstance();
-    IClientKernel* pKernel = CNetWork::CurrentKernel();
-    if (pKernel == nullptr || pKernel->IsUserFree() || pKernel->GetUserData(pKernel->GetMeChairID()) == nullptr)
-    {
-        pDirector->exitGame();
-        return;
-    }
-
-    const tagServerAttribute* pAttribute = pKernel->GetServerAttribute();
-    const WORD wRoomKind = pAttribute != nullptr ? pAttribute->wRoomKind : 0;
-    if (wRoomKind == 3001 || wRoomKind == 3003 || wRoomKind == 3008)
-    {
-        askQuestion("您确定要退出游戏吗？");
-    }
-    else if (wRoomKind == 1012)
-    {
-        CTools::GetInstance();
-        if (CTools::s_pGameFrameDlg != nullptr)
-            CTools::s_pGameFrameDlg->OnExitGameRequest();
-    }
-    else
-    {
-        askQuestion("您正在游戏中，强行退出可能会被扣分，确定要强退吗？");
-    }
+    ZEMDirector::getInstance()->followCloseRule(askQuestion);
 }
 
 void ZEMFrameSkin::onTitleMin(CCObject*)

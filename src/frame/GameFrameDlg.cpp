@@ -7,6 +7,7 @@
 
 #include "common/GameProtocol.h"
 #include "common/PlazaProtocol.h"
+#include "common/RoomRules.h"
 #include "engine/Engine.h"
 #include "frame/Chat.h"
 #include "frame/ClientKernelSink.h"
@@ -106,7 +107,7 @@ bool CGameFrameDlg::seatBasis(int& nChairCount, int& nOwnChair)
     if (pMe == nullptr || pAttribute == nullptr)
         return false;
     nChairCount = pAttribute->wChairCount;
-    if (pAttribute->wRoomKind == 1012 && pAttribute->dwRoomMode == 99)
+    if (HasSevenViewSeats(pAttribute))
         nChairCount = 7;
     nOwnChair = pMe->wChairID;
     // No chairs: there is no seat to turn to.

@@ -1,6 +1,7 @@
 #include "widgets/Director.h"
 
 #include "common/GameProtocol.h"
+#include "common/RoomRules.h"
 #include "engine/CCTransition.h"
 
 #include "frame/ClientKernelSink.h"
@@ -263,32 +264,29 @@ void ZEMDirector::update(float)
     if (!m_pDirector->isCloseRequested())
         return;
 
-    IClientKernel* pKernel = CNetWork::CurrentKernel();
-    if (pKernel == nullptr || pKernel->IsUserFree())
-    {
-        exitGame();
-        return;
-    }
-    if (pKernel->GetUserData(pKernel->GetMeChairID()) == nullptr)
-    {
-        exitGame();
-        return;
-    }
+    followCloseRule(askCloseQuestion);
+}
 
-    const tagServerAttribute* pAttribute = pKernel->GetServerAttribute();
-    const WORD wRoomKind = pAttribute != nullptr ? pAttribute->wRoomKind : 0;
-    if (wRoomKind == 3001 || wRoomKind == 3003 || wRoomKind == 3008)
+void ZEMDirector::followCloseRule(PFN_AskCloseQuestion ask)
+{
+    IClientKernel* pKernel = CNetWork::CurrentKernel();
+    if (pKernel == nullptr || pKernel->IsUserFree() || pKernel->GetUserData(pKernel->GetMeChairID()) == nullptr)
     {
-        askCloseQuestion("您确定要退出游戏吗？");
+        exitGame();
+        return;
     }
-    else if (wRoomKind == 1012)
+    switch (LeaveRuleOf(pKernel->GetServerAttribute()))
     {
+    case enLeaveRule_AskIfSure:
+        ask("您确定要退出游戏吗？");
+        break;
+    case enLeaveRule_GameDecides:
         CTools::GetInstance();
         if (CTools::s_pGameFrameDlg != nullptr)
             CTools::s_pGameFrameDlg->OnExitGameRequest();
-    }
-    else
-    {
-        askCloseQuestion("您正在游戏中，强行退出可能会被扣分，确定要强退吗？");
+        break;
+    case enLeaveRule_WarnForced:
+        ask("您正在游戏中，强行退出可能会被扣分，确定要强退吗？");
+        break;
     }
 }

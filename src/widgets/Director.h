@@ -64,6 +64,12 @@ public:
     typedef void (*PFN_AskCloseQuestion)(const char* text);
     static PFN_AskCloseQuestion setCloseQuestionHandler(PFN_AskCloseQuestion handler);
 
+    // What closing the window does, for the close request and the skin's close button
+    // alike: leaves at once unless the local user plays (a kernel, not free, a record at
+    // its chair); then the room kind either has `ask` put its question or lets the game
+    // decide.
+    void followCloseRule(PFN_AskCloseQuestion ask);
+
     // A release that exitGame had to put off because it was asked for from
     // inside the kernel's own dispatch; runs it if one is pending. The engine
     // loop's next tick and the application's run call this.
