@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "../support/BenchSink.h"
 #include "../support/ConnectedKernel.h"
 #include "frame/ClientKernel.h"
 #include "win/Waitable.h"
@@ -36,54 +37,6 @@ public:
     bool CloseChannel(bool, bool) override { return true; }
     bool SendData(WORD, WORD, const void*, WORD) override { return true; }
     bool SendData(WORD, WORD) override { return true; }
-};
-
-// Takes every game message; with echo, sends it back as the game would answer.
-class BenchSink : public IClientKernelSink
-{
-public:
-    bool IsValid() override { return true; }
-    void Release() override {}
-    void* QueryInterface(const IID& riid, DWORD ver) override
-    {
-        if (InterfaceMatches(riid, ver, IID_IClientKernelSink, VER_IClientKernelSink))
-            return static_cast<IClientKernelSink*>(this);
-        if (InterfaceMatches(riid, ver, IID_IUnknownEx, VER_IUnknownEx))
-            return static_cast<IUnknownEx*>(this);
-        return nullptr;
-    }
-    HWND GetFrameWnd() override { return DwordToHandle(1); }
-    void ResetGameFrame() override {}
-    void CloseGameFrame(bool) override {}
-    bool IsEnabled() override { return true; }
-    bool OnEventSocket(const tagSocketCommand& c, const void* data, WORD size) override
-    {
-        ++events;
-        if (kernel != nullptr)
-            kernel->SendSocketData(c.wMainCmdID, c.wSubCmdID, const_cast<void*>(data), size);
-        return true;
-    }
-    bool OnEventChannel(const tagChannelHead*, const void*, WORD, HWND) override { return false; }
-    void OnNetInitFinish() override {}
-    void OnGetServerInfoFinish() override {}
-    bool OnEventGameScene(BYTE, bool, const void*, WORD) override { return true; }
-    bool OnUserChatMessage(tagUserData*, tagUserData*, LPCTSTR, DWORD) override { return true; }
-    void OnEventNotify() override {}
-    void OnEventLookonChanged(BYTE, const void*, WORD) override {}
-    void OnEventUserEnter(tagUserData*, WORD, bool) override {}
-    void OnEventUserLeave(tagUserData*, WORD, bool) override {}
-    void OnEventUserScore(tagUserData*, WORD, bool) override {}
-    void OnEventUserStatus(tagUserData*, WORD, bool) override { ++events; }
-    void OnEventUserAttribute(tagUserData*, WORD, bool) override {}
-    void OnEventInitProperty(tagPropertyInfo*, int) override {}
-    void OnEventInitFlower(tagFlowerInfo*, int) override {}
-    void OnEventFlower(const tagUserData*, const tagUserData*, UINT, UINT) override {}
-    void OnEventVUNO(WORD, const void*, WORD) override {}
-    void OnEventUpdateGoods(DWORD, DWORD) override {}
-    void OnEventSetHeadImage(WORD, const void*, WORD) override {}
-
-    IClientKernel* kernel = nullptr; // set to echo
-    std::size_t events = 0;
 };
 
 // Game messages the benchmarks relay; the sink takes any.

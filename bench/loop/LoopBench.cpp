@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "../support/BenchSink.h"
 #include "../support/ConnectedKernel.h"
 #include "engine/Engine.h"
 #include "frame/ClientKernel.h"
@@ -341,56 +342,12 @@ void BM_WaitablePump(benchmark::State& state)
 }
 BENCHMARK(BM_WaitablePump);
 
-// Takes every game message and drops it.
-class QuietSink : public IClientKernelSink
-{
-public:
-    bool IsValid() override { return true; }
-    void Release() override {}
-    void* QueryInterface(const IID& riid, DWORD ver) override
-    {
-        if (InterfaceMatches(riid, ver, IID_IClientKernelSink, VER_IClientKernelSink))
-            return static_cast<IClientKernelSink*>(this);
-        if (InterfaceMatches(riid, ver, IID_IUnknownEx, VER_IUnknownEx))
-            return static_cast<IUnknownEx*>(this);
-        return nullptr;
-    }
-    HWND GetFrameWnd() override { return DwordToHandle(1); }
-    void ResetGameFrame() override {}
-    void CloseGameFrame(bool) override {}
-    bool IsEnabled() override { return true; }
-    bool OnEventSocket(const tagSocketCommand&, const void*, WORD) override
-    {
-        ++events;
-        return true;
-    }
-    bool OnEventChannel(const tagChannelHead*, const void*, WORD, HWND) override { return false; }
-    void OnNetInitFinish() override {}
-    void OnGetServerInfoFinish() override {}
-    bool OnEventGameScene(BYTE, bool, const void*, WORD) override { return true; }
-    bool OnUserChatMessage(tagUserData*, tagUserData*, LPCTSTR, DWORD) override { return true; }
-    void OnEventNotify() override {}
-    void OnEventLookonChanged(BYTE, const void*, WORD) override {}
-    void OnEventUserEnter(tagUserData*, WORD, bool) override {}
-    void OnEventUserLeave(tagUserData*, WORD, bool) override {}
-    void OnEventUserScore(tagUserData*, WORD, bool) override {}
-    void OnEventUserStatus(tagUserData*, WORD, bool) override {}
-    void OnEventUserAttribute(tagUserData*, WORD, bool) override {}
-    void OnEventInitProperty(tagPropertyInfo*, int) override {}
-    void OnEventInitFlower(tagFlowerInfo*, int) override {}
-    void OnEventFlower(const tagUserData*, const tagUserData*, UINT, UINT) override {}
-    void OnEventVUNO(WORD, const void*, WORD) override {}
-    void OnEventUpdateGoods(DWORD, DWORD) override {}
-    void OnEventSetHeadImage(WORD, const void*, WORD) override {}
-    std::size_t events = 0;
-};
-
 // One relayed game message read by the real channel module and handed to the kernel,
 // pumped as the main loop pumps; the allocations are the client's (the plaza's side
 // sends from its own buffer).
 void BM_ChannelReadPath(benchmark::State& state)
 {
-    QuietSink sink;
+    BenchSink sink;
     ConnectedKernel table("loop-bench", 0x00BE4C41, &sink);
     if (!table.error().empty())
     {
