@@ -14,6 +14,7 @@
 #include <set>
 
 #include "win/Debug.h"
+#include "win/FdGuard.h"
 
 namespace win
 {
@@ -31,30 +32,6 @@ std::string SystemName(const char* name)
 {
     return std::string("/") + name;
 }
-
-// Closes a descriptor on every path out.
-class FdGuard
-{
-public:
-    explicit FdGuard(int fd) : m_fd(fd) {}
-    ~FdGuard()
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    FdGuard(const FdGuard&) = delete;
-    FdGuard& operator=(const FdGuard&) = delete;
-    int get() const { return m_fd; }
-    int release()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
-
-private:
-    int m_fd;
-};
 
 void SetError(MappingError* out, MappingError error)
 {

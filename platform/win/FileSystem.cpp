@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "win/FdGuard.h"
+
 namespace win
 {
 
@@ -99,14 +101,10 @@ FileRead ReadRegularFile(const std::string& path, std::size_t maxBytes, std::str
 {
     out.clear();
     // Non-blocking, so that opening a FIFO with no writer returns at once.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const FdGuard guard(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    const int fd = guard.get();
     if (fd < 0)
         return FileRead::NotAFile;
-    struct Closer
-    {
-        int fd;
-        ~Closer() { close(fd); }
-    } closer{fd};
     struct stat info
     {
     };
