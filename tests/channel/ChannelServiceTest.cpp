@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <csignal>
 #include <cstring>
+#include <memory>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -42,8 +43,7 @@ public:
     }
     void TearDown() override
     {
-        if (kernel != nullptr)
-            kernel->Release();
+        ReleaseKernel();
         plaza.Close();
         RemoveTree(m_Runtime);
         unsetenv("XDG_RUNTIME_DIR");
@@ -57,6 +57,28 @@ public:
             kernel->AttachChannelService(service);
         ASSERT_TRUE(kernel->InitClientKernel(("game /RoomToken:" + m_BlockName).c_str(), &sink));
         ASSERT_TRUE(plaza.Accept(2000));
+    }
+
+    // Starts a kernel over a service of the test's own, to ask about the link.
+    IChannelService* StartKernelOnOwnService()
+    {
+        ReleaseKernel();
+        ownService = std::make_unique<CChannelServiceHelper>();
+        if (!ownService->CreateInstance())
+        {
+            ADD_FAILURE() << ownService->GetErrorDescribe();
+            return nullptr;
+        }
+        StartKernel(ownService->GetInterface());
+        return kernel != nullptr ? ownService->GetInterface() : nullptr;
+    }
+    // The kernel goes before the service it runs over.
+    void ReleaseKernel()
+    {
+        if (kernel != nullptr)
+            kernel->Release();
+        kernel = nullptr;
+        ownService.reset();
     }
 
     // Pumps the main loop's registry until the sink has seen `count` calls.
@@ -110,6 +132,7 @@ public:
     plaza::PlazaLink plaza;
     RecordingSink sink;
     CClientKernel* kernel = nullptr;
+    std::unique_ptr<CChannelServiceHelper> ownService;
 };
 
 } // namespace
@@ -364,9 +387,8 @@ TEST_F(ChannelTest, PlazaOfAnotherUserIsRefused)
 // has stopped reading (hung, stopped, swapped out).
 TEST_F(ChannelTest, PlazaThatStopsReadingGetsEverySendInOrderOnceItReadsAgain)
 {
-    CChannelServiceHelper service;
-    ASSERT_TRUE(service.CreateInstance()) << service.GetErrorDescribe();
-    StartKernel(service.GetInterface());
+    IChannelService* service = StartKernelOnOwnService();
+    ASSERT_NE(service, nullptr);
     // Far more than the socket holds, well within the outbox; both of the ways a
     // datagram is put on the wire.
     const std::size_t sizes[] = {0, 1, 300, 20000};
@@ -404,8 +426,6 @@ TEST_F(ChannelTest, PlazaThatStopsReadingGetsEverySendInOrderOnceItReadsAgain)
     ASSERT_TRUE(SendNumbered(count, 3));
     ASSERT_EQ(plaza.Receive(&m, 0), plaza::PlazaLink::Recv::kMessage);
     EXPECT_TRUE(IsNumbered(m, count, 3));
-    kernel->Release(); // before the service it runs over
-    kernel = nullptr;
 }
 
 TEST_F(ChannelTest, FullOutboxLosesTheLinkAsAPlazaHangUpDoes)
@@ -424,9 +444,8 @@ TEST_F(ChannelTest, FullOutboxLosesTheLinkAsAPlazaHangUpDoes)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        CChannelServiceHelper service;
-        ASSERT_TRUE(service.CreateInstance()) << service.GetErrorDescribe();
-        StartKernel(service.GetInterface());
+        IChannelService* service = StartKernelOnOwnService();
+        ASSERT_NE(service, nullptr);
         unsigned accepted = 0;
         while (accepted < c.queued + 100000 && SendNumbered(accepted, c.size))
             ++accepted;
@@ -449,8 +468,7 @@ TEST_F(ChannelTest, FullOutboxLosesTheLinkAsAPlazaHangUpDoes)
         EXPECT_EQ(got, plaza::PlazaLink::Recv::kClosed);
         EXPECT_LT(received, accepted);
         EXPECT_TRUE(kernel->CloseClientKernel());
-        kernel->Release();
-        kernel = nullptr;
+        ReleaseKernel();
     }
 }
 
@@ -510,7 +528,6 @@ TEST_F(ChannelTest, FarewellComesAfterWhatWasQueued)
             EXPECT_LT(numbered, count);
             EXPECT_EQ(got.size(), numbered); // the farewell could not go after them, so it did not go
         }
-        kernel->Release();
-        kernel = nullptr;
+        ReleaseKernel();
     }
 }
