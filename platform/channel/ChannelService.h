@@ -21,8 +21,8 @@
 class CChannelService final : public IChannelService
 {
 public:
-    // How much may wait for a plaza that does not read: many seconds of a busy
-    // table, far more than a plaza that is merely slow leaves unread.
+    // How much may wait for a plaza that does not read: far more than a busy table
+    // sends in the seconds a plaza that is only slow may fall behind.
     static constexpr std::size_t kOutboxMaxMessages = 4096;
     static constexpr std::size_t kOutboxMaxBytes = std::size_t{4} << 20;
     // How long a close waits for the plaza to take what is queued before it.
