@@ -1,7 +1,8 @@
 // Kernel dispatch throughput in process, and the plaza round trip over the
 // real channel next to a bare SOCK_SEQPACKET ping-pong of the same size.
 // Targets: at least 2 million status updates a second; round-trip median at most
-// 1.25 times the bare ping-pong's, 99th percentile at most 1.5 times.
+// 1.25 times the bare ping-pong's, 99th percentile at most 1.5 times. Against a
+// plaza that does not read, no send holds the caller more than a few milliseconds.
 
 #include <benchmark/benchmark.h>
 
@@ -191,5 +192,55 @@ void BM_RoundTripNextToBarePingPong(benchmark::State& state)
     state.counters["ratio_p99"] = realP99 / bareP99;
 }
 BENCHMARK(BM_RoundTripNextToBarePingPong)->Arg(16)->Arg(1024)->Arg(8176)->Iterations(20000);
+
+// Each iteration: a burst of game messages to a plaza that does not read (hung,
+// stopped, swapped out), far more than the socket holds; then, off the clock, the
+// plaza reads again until it has everything the channel took. longest_send_ms is how
+// long one send held the caller, the main loop, at worst; refused counts the sends
+// that failed.
+void BM_SendToAPlazaThatDoesNotRead(benchmark::State& state)
+{
+    BenchSink sink;
+    ConnectedKernel table("send-bench", 0x00BE5E4D, &sink);
+    if (!table.error().empty())
+    {
+        state.SkipWithError(table.error().c_str());
+        return;
+    }
+    plaza::PlazaLink& link = table.link;
+    const unsigned burst = static_cast<unsigned>(state.range(0));
+    std::vector<BYTE> payload(100, 0x5A);
+    using Clock = std::chrono::steady_clock;
+    double longestMs = 0;
+    unsigned refused = 0;
+    for (auto _ : state)
+    {
+        unsigned taken = 0;
+        for (unsigned i = 0; i < burst; ++i)
+        {
+            const auto t0 = Clock::now();
+            const bool sent = table.kernel->SendSocketData(MDM_GF_GAME, kEchoedSub, payload.data(),
+                                                           static_cast<WORD>(payload.size()));
+            longestMs = std::max(longestMs, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            sent ? ++taken : ++refused;
+        }
+        state.PauseTiming();
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        plaza::Message m;
+        while (taken > 0 && Clock::now() < deadline)
+        {
+            if (link.Receive(&m, 0) == plaza::PlazaLink::Recv::kMessage)
+                --taken;
+            else
+                win::PumpWaitables(1);
+        }
+        if (taken > 0)
+            state.SkipWithError("the plaza did not get what the channel took");
+        state.ResumeTiming();
+    }
+    state.counters["longest_send_ms"] = longestMs;
+    state.counters["refused"] = refused;
+}
+BENCHMARK(BM_SendToAPlazaThatDoesNotRead)->Arg(300)->Arg(2000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

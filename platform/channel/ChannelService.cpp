@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <new>
 #include <poll.h>
+#include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -21,10 +22,8 @@
 namespace
 {
 
-// How long ConnectChannel waits for a plaza that is still starting, and how
-// long a send waits for room in the plaza's queue.
+// How long ConnectChannel waits for a plaza that is still starting.
 constexpr int kConnectWaitMs = 2000;
-constexpr int kSendWaitMs = 1000;
 // Datagrams up to this size are copied into one piece before they are sent.
 constexpr std::size_t kSmallDatagram = 4096;
 
@@ -213,6 +212,11 @@ bool CChannelService::ConnectChannel(HWND hWndPeer, bool bWaitPlaza)
 // bRoomClosed: the farewell's reason is the game server's close of the room
 // rather than the client's own leave. Either way the link is closed, no more
 // messages are delivered and every later send fails. Closing twice is harmless.
+//
+// The farewell goes behind whatever waits in the outbox, and the close gives the
+// plaza up to kCloseFlushMs to take it all. What it has not taken by then is
+// discarded and reported, the farewell with it: the plaza then sees the link end
+// without one, as after a crash, but never a message out of its order.
 bool CChannelService::CloseChannel(bool bNotifyPlaza, bool bRoomClosed)
 {
     if (m_nSocket < 0)
@@ -221,6 +225,21 @@ bool CChannelService::CloseChannel(bool bNotifyPlaza, bool bRoomClosed)
     {
         BYTE reason = bRoomClosed ? channel::kFarewellRoomClosed : channel::kFarewellLeave;
         SendDatagram(channel::kOwnFarewell, 0, 0, &reason, 1);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCloseFlushMs);
+    for (;;)
+    {
+        FlushOutbox();
+        if (m_nSocket < 0 || m_Outbox.empty())
+            break;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+        {
+            Report("the plaza did not take the last messages before the close", "");
+            break;
+        }
+        pollfd pfd{m_nSocket, POLLOUT, 0};
+        poll(&pfd, 1, static_cast<int>(left.count()));
     }
     Drop(nullptr);
     return true;
@@ -248,49 +267,107 @@ bool CChannelService::SendDatagram(DWORD dwOwn, WORD wMainCmdID, WORD wSubCmdID,
     h.main = wMainCmdID;
     h.sub = wSubCmdID;
     channel::PackHead(head, h);
-    iovec iov[2] = {{head, sizeof(head)}, {const_cast<void*>(pData), wDataSize}};
-    msghdr msg{};
-    msg.msg_iov = iov;
-    msg.msg_iovlen = wDataSize > 0 ? 2 : 1;
-    const ssize_t whole = static_cast<ssize_t>(sizeof(head) + wDataSize);
+    // Behind a queued message even when the socket has room again: never out of order.
+    if (!m_Outbox.empty())
+        return Enqueue(head, pData, wDataSize);
+    switch (SendPieces(head, sizeof(head), pData, wDataSize))
+    {
+    case SendResult::kSent:
+        return true;
+    case SendResult::kFull:
+        return Enqueue(head, pData, wDataSize);
+    case SendResult::kLost:
+        break;
+    }
+    return false;
+}
+
+CChannelService::SendResult CChannelService::SendPieces(const void* pFirst, std::size_t cbFirst, const void* pSecond,
+                                                        std::size_t cbSecond)
+{
+    const std::size_t whole = cbFirst + cbSecond;
     // A small datagram goes out in one piece: a plain send costs the kernel less than
     // gathering two.
     unsigned char small[kSmallDatagram];
-    const bool isSmall = static_cast<std::size_t>(whole) <= sizeof(small);
-    if (isSmall)
+    const void* onePiece = nullptr;
+    if (cbSecond == 0)
     {
-        std::memcpy(small, head, sizeof(head));
-        if (wDataSize > 0)
-            std::memcpy(small + sizeof(head), pData, wDataSize);
+        onePiece = pFirst;
     }
-    std::chrono::steady_clock::time_point deadline{};
+    else if (whole <= sizeof(small))
+    {
+        std::memcpy(small, pFirst, cbFirst);
+        std::memcpy(small + cbFirst, pSecond, cbSecond);
+        onePiece = small;
+    }
+    iovec iov[2] = {{const_cast<void*>(pFirst), cbFirst}, {const_cast<void*>(pSecond), cbSecond}};
+    msghdr msg{};
+    msg.msg_iov = iov;
+    msg.msg_iovlen = 2;
     for (;;)
     {
-        ssize_t sent = isSmall ? send(m_nSocket, small, static_cast<std::size_t>(whole), MSG_NOSIGNAL | MSG_DONTWAIT)
-                               : sendmsg(m_nSocket, &msg, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (sent == whole)
-            return true;
+        ssize_t sent = onePiece != nullptr ? send(m_nSocket, onePiece, whole, MSG_NOSIGNAL | MSG_DONTWAIT)
+                                           : sendmsg(m_nSocket, &msg, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent == static_cast<ssize_t>(whole))
+            return SendResult::kSent;
         if (sent >= 0)
-            return false; // a datagram socket never sends part of a message
+        {
+            // A datagram socket never sends part of a message; the plaza would read a broken one.
+            Drop("the channel sent part of a datagram");
+            return SendResult::kLost;
+        }
         if (errno == EINTR)
             continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK)
-        {
-            Drop(std::strerror(errno));
-            return false;
-        }
-        // The plaza's queue is full: wait a bounded time for room.
-        if (deadline == std::chrono::steady_clock::time_point{})
-            deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSendWaitMs);
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-        {
-            Report("the plaza does not read, message not sent", "");
-            return false;
-        }
-        pollfd pfd{m_nSocket, POLLOUT, 0};
-        poll(&pfd, 1, static_cast<int>(left.count()));
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return SendResult::kFull;
+        Drop(std::strerror(errno));
+        return SendResult::kLost;
     }
+}
+
+bool CChannelService::Enqueue(const unsigned char* pHead, const void* pData, WORD wDataSize)
+{
+    const std::size_t whole = channel::kHeadSize + wDataSize;
+    if (m_Outbox.size() >= kOutboxMaxMessages || m_cbOutbox + whole > kOutboxMaxBytes)
+    {
+        // The plaza has stopped reading: as lost as a plaza that closed the link.
+        Drop("the plaza does not read and its outbox is full; the link is taken for lost");
+        return false;
+    }
+    std::vector<unsigned char> datagram(pHead, pHead + channel::kHeadSize);
+    if (wDataSize > 0)
+    {
+        const auto* data = static_cast<const unsigned char*>(pData);
+        datagram.insert(datagram.end(), data, data + wDataSize);
+    }
+    if (m_Outbox.empty() && !win::WatchWritable(m_nSocket, [this](int) { OnWritable(); }))
+    {
+        Drop("cannot watch the channel socket for room");
+        return false;
+    }
+    m_Outbox.push_back(std::move(datagram));
+    m_cbOutbox += whole;
+    return true;
+}
+
+void CChannelService::FlushOutbox()
+{
+    while (m_nSocket >= 0 && !m_Outbox.empty())
+    {
+        const std::vector<unsigned char>& front = m_Outbox.front();
+        const std::size_t whole = front.size();
+        if (SendPieces(front.data(), whole, nullptr, 0) != SendResult::kSent)
+            return; // full: the next wake-up goes on; lost: Drop emptied the outbox
+        m_Outbox.pop_front();
+        m_cbOutbox -= whole;
+    }
+    if (m_nSocket >= 0)
+        win::UnwatchWritable(m_nSocket);
+}
+
+void CChannelService::OnWritable()
+{
+    FlushOutbox();
 }
 
 // One datagram per wake-up. The main loop's poll is level-triggered, so it reports
@@ -353,6 +430,11 @@ void CChannelService::Drop(const char* reason)
         return;
     if (reason != nullptr)
         Report(reason, "");
+    if (!m_Outbox.empty())
+        Report("messages never sent to the plaza",
+               std::to_string(m_Outbox.size()) + " (" + std::to_string(m_cbOutbox) + " bytes)");
+    m_Outbox.clear();
+    m_cbOutbox = 0;
     win::UnregisterWaitable(m_nSocket);
     close(m_nSocket);
     m_nSocket = -1;

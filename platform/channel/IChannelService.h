@@ -58,8 +58,13 @@ public:
     // bNotifyPlaza: send the plaza a farewell before closing, so that it can tell
     // a deliberate close from a crash (false when the plaza asked for the close).
     // bRoomClosed: the farewell says the game server closed the room, not the
-    // player. Afterwards nothing is delivered and every send fails.
+    // player. The farewell goes after every message sent before it; a plaza that
+    // does not take them within a short time gets neither them nor the farewell.
+    // Afterwards nothing is delivered and every send fails.
     virtual bool CloseChannel(bool bNotifyPlaza, bool bRoomClosed) = 0;
+    // Never waits for the plaza: true when the message went or waits, in order,
+    // for room in the plaza's queue; false without a link, or when the plaza has
+    // let so much wait that the link is taken for lost (and closed).
     virtual bool SendData(WORD wMainCmdID, WORD wSubCmdID, const void* pData, WORD wDataSize) = 0;
     virtual bool SendData(WORD wMainCmdID, WORD wSubCmdID) = 0;
 };

@@ -19,6 +19,9 @@ namespace
 struct Registration
 {
     WaitableCallback callback;
+    // Shared, so that a call-back that stops the watch from inside onWritable does not
+    // destroy the function that is running.
+    std::shared_ptr<WaitableCallback> onWritable;
 };
 
 // Never destroyed, so that owners may unregister from exit-time destructors.
@@ -86,6 +89,22 @@ void UnregisterWaitable(int fd)
     Registry().erase(fd);
 }
 
+bool WatchWritable(int fd, WaitableCallback onWritable)
+{
+    auto it = Registry().find(fd);
+    if (it == Registry().end())
+        return false;
+    it->second->onWritable = std::make_shared<WaitableCallback>(std::move(onWritable));
+    return true;
+}
+
+void UnwatchWritable(int fd)
+{
+    auto it = Registry().find(fd);
+    if (it != Registry().end())
+        it->second->onWritable.reset();
+}
+
 bool IsPumpingWaitables()
 {
     return g_pumping;
@@ -101,7 +120,8 @@ int PumpWaitables(int timeoutMs)
     std::vector<std::shared_ptr<Registration>>& registrations = round.registrations;
     for (const auto& entry : Registry())
     {
-        fds.push_back(pollfd{entry.first, POLLIN, 0});
+        const short events = entry.second->onWritable ? POLLIN | POLLOUT : POLLIN;
+        fds.push_back(pollfd{entry.first, events, 0});
         registrations.push_back(entry.second);
     }
     int ready;
@@ -116,26 +136,38 @@ int PumpWaitables(int timeoutMs)
     int served = 0;
     for (std::size_t i = 0; i < fds.size(); ++i)
     {
-        if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0)
+        const short revents = fds[i].revents;
+        if (revents == 0)
             continue;
         const int fd = fds[i].fd;
-        // Skip call-backs removed or replaced by an earlier one of this round.
-        auto it = Registry().find(fd);
-        if (it == Registry().end() || it->second != registrations[i])
-            continue;
         std::shared_ptr<Registration> keep = registrations[i];
-        if (keep->callback)
-            keep->callback(fd);
-        ++served;
-        if ((fds[i].revents & POLLNVAL) != 0)
+        // Skip call-backs removed or replaced by an earlier one of this round.
+        auto isCurrent = [&]
+        {
+            auto it = Registry().find(fd);
+            return it != Registry().end() && it->second == keep;
+        };
+        if ((revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0 && isCurrent())
+        {
+            if (keep->callback)
+                keep->callback(fd);
+            ++served;
+        }
+        if ((revents & POLLOUT) != 0 && isCurrent())
+        {
+            // Asked for when the round began, and perhaps stopped since by the fd's own call-back.
+            std::shared_ptr<WaitableCallback> onWritable = keep->onWritable;
+            if (onWritable)
+            {
+                (*onWritable)(fd);
+                ++served;
+            }
+        }
+        if ((revents & POLLNVAL) != 0 && isCurrent())
         {
             // A closed descriptor left registered would be reported on every pump.
-            auto again = Registry().find(fd);
-            if (again != Registry().end() && again->second == keep)
-            {
-                TRACE("waitable %d was closed while registered; dropped\n", fd);
-                Registry().erase(again);
-            }
+            TRACE("waitable %d was closed while registered; dropped\n", fd);
+            Registry().erase(fd);
         }
     }
     return served;

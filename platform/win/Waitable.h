@@ -17,10 +17,16 @@ using WaitableCallback = std::function<void(int fd)>;
 // Re-registering an fd replaces its call-back. Returns false for fd < 0.
 bool RegisterWaitable(int fd, WaitableCallback callback);
 void UnregisterWaitable(int fd); // safe from inside a call-back, also for its own fd
+// Asks for a registered fd's writability too: onWritable runs on the thread that pumps when fd can take
+// more (hang-ups and errors still go to the fd's own call-back, which runs first). Ask only while there is
+// something to write: the poll is level-triggered, so a writable fd is reported on every pump. Asking again
+// replaces onWritable. Returns false when fd is not registered.
+bool WatchWritable(int fd, WaitableCallback onWritable);
+void UnwatchWritable(int fd); // safe from inside a call-back, also from inside onWritable itself
 // Waits up to timeoutMs (0 = poll, <0 = forever) for any registered fd, runs the call-backs of the
 // ready ones, one at a time and never re-entrantly (a pump called from inside a call-back serves nothing
-// and returns 0), and returns how many call-backs ran. With nothing registered it sleeps up to the timeout.
-// Each ready fd's call-back runs once a pump; a pump allocates nothing once the registry stops growing.
+// and returns 0), and returns how many call-backs ran (an fd that is both readable and writable counts two). With nothing registered it sleeps up to the timeout.
+// Each ready fd's call-backs run once a pump; a pump allocates nothing once the registry stops growing.
 int PumpWaitables(int timeoutMs);
 // True while a call-back of PumpWaitables is running.
 bool IsPumpingWaitables();

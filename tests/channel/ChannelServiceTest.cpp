@@ -9,14 +9,17 @@
 #include <cstdlib>
 #include <csignal>
 #include <cstring>
+#include <memory>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "../support/KernelTestSupport.h"
 #include "PlazaLink.h"
+#include "channel/ChannelService.h"
 #include "channel/ChannelWire.h"
 #include "win/Waitable.h"
 
@@ -40,8 +43,7 @@ public:
     }
     void TearDown() override
     {
-        if (kernel != nullptr)
-            kernel->Release();
+        ReleaseKernel();
         plaza.Close();
         RemoveTree(m_Runtime);
         unsetenv("XDG_RUNTIME_DIR");
@@ -55,6 +57,28 @@ public:
             kernel->AttachChannelService(service);
         ASSERT_TRUE(kernel->InitClientKernel(("game /RoomToken:" + m_BlockName).c_str(), &sink));
         ASSERT_TRUE(plaza.Accept(2000));
+    }
+
+    // Starts a kernel over a service of the test's own, to ask about the link.
+    IChannelService* StartKernelOnOwnService()
+    {
+        ReleaseKernel();
+        ownService = std::make_unique<CChannelServiceHelper>();
+        if (!ownService->CreateInstance())
+        {
+            ADD_FAILURE() << ownService->GetErrorDescribe();
+            return nullptr;
+        }
+        StartKernel(ownService->GetInterface());
+        return kernel != nullptr ? ownService->GetInterface() : nullptr;
+    }
+    // The kernel goes before the service it runs over.
+    void ReleaseKernel()
+    {
+        if (kernel != nullptr)
+            kernel->Release();
+        kernel = nullptr;
+        ownService.reset();
     }
 
     // Pumps the main loop's registry until the sink has seen `count` calls.
@@ -76,6 +100,26 @@ public:
             win::PumpWaitables(5);
     }
 
+    // Message i of a numbered run: 7/i with `size` bytes that tell i apart.
+    static std::vector<BYTE> Numbered(unsigned i, std::size_t size)
+    {
+        std::vector<BYTE> data(size);
+        for (std::size_t k = 0; k < size; ++k)
+            data[k] = static_cast<BYTE>(i + k * 13);
+        return data;
+    }
+    bool SendNumbered(unsigned i, std::size_t size)
+    {
+        std::vector<BYTE> data = Numbered(i, size);
+        return kernel->SendProcessData(7, static_cast<WORD>(i), data.empty() ? nullptr : data.data(),
+                                       static_cast<WORD>(size));
+    }
+    static bool IsNumbered(const plaza::Message& m, unsigned i, std::size_t size)
+    {
+        return m.own == channel::kOwnMessage && m.main == 7 && m.sub == static_cast<WORD>(i) &&
+               m.data == Numbered(i, size);
+    }
+
     plaza::Message ReceiveAtPlaza()
     {
         plaza::Message m;
@@ -88,6 +132,7 @@ public:
     plaza::PlazaLink plaza;
     RecordingSink sink;
     CClientKernel* kernel = nullptr;
+    std::unique_ptr<CChannelServiceHelper> ownService;
 };
 
 } // namespace
@@ -336,4 +381,153 @@ TEST_F(ChannelTest, PlazaOfAnotherUserIsRefused)
     unlink(path.c_str());
     close(ready[0]);
     close(ready[1]);
+}
+
+// The plaza's end in this process reads only when the test says so: a plaza that
+// has stopped reading (hung, stopped, swapped out).
+TEST_F(ChannelTest, PlazaThatStopsReadingGetsEverySendInOrderOnceItReadsAgain)
+{
+    IChannelService* service = StartKernelOnOwnService();
+    ASSERT_NE(service, nullptr);
+    // Far more than the socket holds, well within the outbox; both of the ways a
+    // datagram is put on the wire.
+    const std::size_t sizes[] = {0, 1, 300, 20000};
+    const unsigned count = 400;
+    auto sizeOf = [&](unsigned i) { return sizes[i % 4]; };
+    for (unsigned i = 0; i < count; ++i)
+        ASSERT_TRUE(SendNumbered(i, sizeOf(i))) << "send " << i;
+    EXPECT_TRUE(service->IsChannelConnected());
+
+    // Only what the socket took has reached the plaza; the rest waits in the outbox.
+    unsigned received = 0;
+    plaza::Message m;
+    while (plaza.Receive(&m, 0) == plaza::PlazaLink::Recv::kMessage)
+    {
+        ASSERT_TRUE(IsNumbered(m, received, sizeOf(received))) << "message " << received << " is 7/" << m.sub;
+        ++received;
+    }
+    EXPECT_LT(received, count);
+
+    // Reading again, while the main loop runs, the plaza gets the rest in order.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (received < count && std::chrono::steady_clock::now() < deadline)
+    {
+        if (plaza.Receive(&m, 0) != plaza::PlazaLink::Recv::kMessage)
+        {
+            win::PumpWaitables(10);
+            continue;
+        }
+        ASSERT_TRUE(IsNumbered(m, received, sizeOf(received))) << "message " << received << " is 7/" << m.sub;
+        ++received;
+    }
+    EXPECT_EQ(received, count);
+    // With the outbox empty the loop no longer watches for room, and a send goes at once.
+    EXPECT_EQ(win::PumpWaitables(0), 0);
+    ASSERT_TRUE(SendNumbered(count, 3));
+    ASSERT_EQ(plaza.Receive(&m, 0), plaza::PlazaLink::Recv::kMessage);
+    EXPECT_TRUE(IsNumbered(m, count, 3));
+}
+
+TEST_F(ChannelTest, FullOutboxLosesTheLinkAsAPlazaHangUpDoes)
+{
+    struct Case
+    {
+        const char* name;
+        std::size_t size;   // of every message
+        std::size_t queued; // at least this many are taken before the outbox is full
+    };
+    const Case cases[] = {
+        {"many small messages", 0, CChannelService::kOutboxMaxMessages},
+        {"fewer large ones", channel::kMaxData,
+         CChannelService::kOutboxMaxBytes / (channel::kHeadSize + channel::kMaxData)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        IChannelService* service = StartKernelOnOwnService();
+        ASSERT_NE(service, nullptr);
+        unsigned accepted = 0;
+        while (accepted < c.queued + 100000 && SendNumbered(accepted, c.size))
+            ++accepted;
+        EXPECT_GE(accepted, c.queued);
+        EXPECT_LT(accepted, c.queued + 100000);
+
+        // As after a hang-up: no link, every send fails, the kernel closes cleanly.
+        EXPECT_FALSE(service->IsChannelConnected());
+        EXPECT_FALSE(kernel->SendSocketData(100, 301));
+        // The plaza finds what the socket held, in order, then the end of the link
+        // without a farewell: what waited in the outbox is gone with it.
+        unsigned received = 0;
+        plaza::Message m;
+        plaza::PlazaLink::Recv got;
+        while ((got = plaza.Receive(&m, 2000)) == plaza::PlazaLink::Recv::kMessage)
+        {
+            ASSERT_TRUE(IsNumbered(m, received, c.size)) << "message " << received << " is 7/" << m.sub;
+            ++received;
+        }
+        EXPECT_EQ(got, plaza::PlazaLink::Recv::kClosed);
+        EXPECT_LT(received, accepted);
+        EXPECT_TRUE(kernel->CloseClientKernel());
+        ReleaseKernel();
+    }
+}
+
+TEST_F(ChannelTest, FarewellComesAfterWhatWasQueued)
+{
+    struct Case
+    {
+        const char* name;
+        bool plazaReads; // during the close
+    };
+    const Case cases[] = {{"the plaza reads again", true}, {"the plaza stays stopped", false}};
+    const unsigned count = 60;
+    const std::size_t size = 20000; // the socket holds only a few of these
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        StartKernel();
+        for (unsigned i = 0; i < count; ++i)
+            ASSERT_TRUE(SendNumbered(i, size)) << "send " << i;
+
+        std::vector<plaza::Message> got;
+        bool closed = false;
+        auto readAll = [&]
+        {
+            plaza::Message m;
+            plaza::PlazaLink::Recv r;
+            while ((r = plaza.Receive(&m, 2000)) == plaza::PlazaLink::Recv::kMessage)
+                got.push_back(m);
+            closed = r == plaza::PlazaLink::Recv::kClosed;
+        };
+        std::thread reader;
+        if (c.plazaReads)
+            reader = std::thread(readAll);
+        EXPECT_TRUE(kernel->CloseClientKernel());
+        if (reader.joinable())
+            reader.join();
+        else
+            readAll();
+        EXPECT_TRUE(closed);
+
+        // Never out of order: the numbered run, then the farewell only if all of it went.
+        std::size_t numbered = 0;
+        while (numbered < got.size() && got[numbered].own == channel::kOwnMessage)
+        {
+            EXPECT_TRUE(IsNumbered(got[numbered], static_cast<unsigned>(numbered), size)) << numbered;
+            ++numbered;
+        }
+        if (c.plazaReads)
+        {
+            ASSERT_EQ(numbered, count);
+            ASSERT_EQ(got.size(), count + 1);
+            EXPECT_EQ(got.back().own, channel::kOwnFarewell);
+            EXPECT_EQ(got.back().data, std::vector<BYTE>{channel::kFarewellLeave});
+        }
+        else
+        {
+            EXPECT_LT(numbered, count);
+            EXPECT_EQ(got.size(), numbered); // the farewell could not go after them, so it did not go
+        }
+        ReleaseKernel();
+    }
 }

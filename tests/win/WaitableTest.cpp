@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <vector>
@@ -131,6 +132,57 @@ TEST(Waitable, APumpInsideACallBackServesNothing)
     EXPECT_TRUE(sawPumping);
     EXPECT_EQ(bCalls, 1);
     EXPECT_FALSE(win::IsPumpingWaitables());
+}
+
+TEST(Waitable, WritabilityIsServedOnlyWhileWatched)
+{
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    const int fd = pair[0];
+    int reads = 0, writes = 0;
+    bool stopFromReader = false;
+    win::RegisterWaitable(fd,
+                          [&](int)
+                          {
+                              ++reads;
+                              char c;
+                              ASSERT_EQ(read(fd, &c, 1), 1);
+                              if (stopFromReader)
+                                  win::UnwatchWritable(fd);
+                          });
+    EXPECT_FALSE(win::WatchWritable(pair[1], [](int) {})); // not registered
+    EXPECT_EQ(win::PumpWaitables(0), 0);                   // writable, but nobody asked
+
+    ASSERT_TRUE(win::WatchWritable(fd, [&](int) { ++writes; }));
+    EXPECT_EQ(win::PumpWaitables(0), 1);
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(reads, 0);
+    ASSERT_EQ(write(pair[1], "x", 1), 1);
+    EXPECT_EQ(win::PumpWaitables(0), 2); // readable and writable: both run, the reader first
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(writes, 2);
+
+    // A reader that stops the watch keeps the writer of the same round from running.
+    stopFromReader = true;
+    ASSERT_EQ(write(pair[1], "x", 1), 1);
+    EXPECT_EQ(win::PumpWaitables(0), 1);
+    EXPECT_EQ(writes, 2);
+    EXPECT_EQ(win::PumpWaitables(0), 0);
+
+    // A writer may stop its own watch.
+    ASSERT_TRUE(win::WatchWritable(fd,
+                                   [&](int)
+                                   {
+                                       ++writes;
+                                       win::UnwatchWritable(fd);
+                                   }));
+    EXPECT_EQ(win::PumpWaitables(0), 1);
+    EXPECT_EQ(win::PumpWaitables(0), 0);
+    EXPECT_EQ(writes, 3);
+
+    win::UnregisterWaitable(fd);
+    close(pair[0]);
+    close(pair[1]);
 }
 
 } // namespace

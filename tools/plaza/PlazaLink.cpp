@@ -168,7 +168,37 @@ bool PlazaLink::Accept(int timeoutMs)
     }
     m_client = fd;
     m_clientPid = cred.pid;
+    m_stalled = false;
+    ApplySendTimeout();
     return true;
+}
+
+void PlazaLink::SetSendTimeout(int timeoutMs)
+{
+    m_sendTimeoutMs = timeoutMs;
+    ApplySendTimeout();
+}
+
+void PlazaLink::ApplySendTimeout()
+{
+    if (m_client < 0)
+        return;
+    // Zero would mean no limit; the shortest limit is a millisecond.
+    const int ms = m_sendTimeoutMs > 0 ? m_sendTimeoutMs : 1;
+    timeval tv{ms / 1000, (ms % 1000) * 1000};
+    setsockopt(m_client, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof(tv));
+}
+
+bool PlazaLink::Sent(ssize_t sent, std::size_t whole)
+{
+    if (sent == static_cast<ssize_t>(whole))
+        return true;
+    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+    {
+        DropClient();
+        m_stalled = true;
+    }
+    return false;
 }
 
 void PlazaLink::DropClient()
@@ -198,20 +228,20 @@ bool PlazaLink::Send(std::uint16_t main, std::uint16_t sub, const void* data, st
         std::memcpy(m_small.data(), head, sizeof(head));
         if (size > 0)
             std::memcpy(m_small.data() + sizeof(head), data, size);
-        return send(m_client, m_small.data(), whole, MSG_NOSIGNAL) == static_cast<ssize_t>(whole);
+        return Sent(send(m_client, m_small.data(), whole, MSG_NOSIGNAL), whole);
     }
     iovec iov[2] = {{head, sizeof(head)}, {const_cast<void*>(data), size}};
     msghdr msg{};
     msg.msg_iov = iov;
     msg.msg_iovlen = 2;
-    return sendmsg(m_client, &msg, MSG_NOSIGNAL) == static_cast<ssize_t>(whole);
+    return Sent(sendmsg(m_client, &msg, MSG_NOSIGNAL), whole);
 }
 
 bool PlazaLink::SendRaw(const void* datagram, std::size_t size)
 {
     if (m_client < 0)
         return false;
-    return send(m_client, datagram, size, MSG_NOSIGNAL) == static_cast<ssize_t>(size);
+    return Sent(send(m_client, datagram, size, MSG_NOSIGNAL), size);
 }
 
 PlazaLink::Recv PlazaLink::Receive(Message* out, int timeoutMs)

@@ -28,6 +28,9 @@ struct Message
 class PlazaLink
 {
 public:
+    // How long a send waits for room when the game does not read.
+    static constexpr int kDefaultSendTimeoutMs = 5000;
+
     PlazaLink() = default;
     ~PlazaLink();
     PlazaLink(const PlazaLink&) = delete;
@@ -46,9 +49,14 @@ public:
     bool Connected() const { return m_client >= 0; }
     void DropClient();
 
+    // A game that leaves its queue full for the send timeout is taken for stuck: the
+    // send fails and the plaza hangs up, so that it never waits for it without end.
     bool Send(std::uint16_t main, std::uint16_t sub, const void* data, std::size_t size);
     // Sends bytes as one datagram exactly as given (malformed-input tests).
     bool SendRaw(const void* datagram, std::size_t size);
+    void SetSendTimeout(int timeoutMs); // also for a game connected already
+    // True when the plaza hung up on the game because it stopped reading.
+    bool ClientStalled() const { return m_stalled; }
 
     enum class Recv
     {
@@ -68,12 +76,18 @@ public:
     pid_t ClientPid() const { return m_clientPid; }
 
 private:
+    void ApplySendTimeout();
+    // The end of a send: true when all of it went; a send that timed out hangs up.
+    bool Sent(ssize_t sent, std::size_t whole);
+
     std::unique_ptr<win::SharedMapping> m_block;
     std::string m_socketPath;
     std::uint32_t m_peerId = 0;
     int m_listen = -1;
     int m_client = -1;
     pid_t m_clientPid = 0;
+    int m_sendTimeoutMs = kDefaultSendTimeoutMs;
+    bool m_stalled = false;
     std::vector<unsigned char> m_buffer;
     std::vector<unsigned char> m_small; // a small datagram put together to be sent
 };

@@ -49,7 +49,8 @@ void Say(const std::string& line)
 void Usage()
 {
     std::fprintf(stderr, "usage: plaza [--script FILE|-] [--block NAME] [--peer ID] [--connect-timeout MS]\n"
-                         "             [--linger MS] [--exit-timeout MS] [--block-size N] [--size-word N]\n"
+                         "             [--linger MS] [--exit-timeout MS] [--send-timeout MS]\n"
+                         "             [--block-size N] [--size-word N]\n"
                          "             [--] PROGRAM [ARGS...]\n");
 }
 
@@ -98,10 +99,18 @@ struct Session
                     if (link.Send(IPC_MAIN_SOCKET, IPC_SUB_SOCKET_RECV, &answer, sizeof(answer)))
                         Say("plaza: answered heartbeat with " + std::to_string(answer.wMainCmdID) + "/" +
                             std::to_string(answer.wSubCmdID));
+                    else
+                        Say("plaza: could not answer the heartbeat" + WhyNotSent());
                 }
                 break;
             }
         }
+    }
+
+    // Why the last send failed, to follow "could not send ...".
+    std::string WhyNotSent() const
+    {
+        return link.ClientStalled() ? " (the game stopped reading; hung up)" : " (link closed)";
     }
 
     void Record(const std::string& line)
@@ -177,6 +186,7 @@ struct Options
     int connectTimeout = 5000;
     int linger = 500;
     int exitTimeout = 5000;
+    int sendTimeout = plaza::PlazaLink::kDefaultSendTimeoutMs;
     std::size_t blockSize = 16;
     long sizeWord = -1;               // -1: the block's size
     std::vector<std::string> program; // the game and its arguments, possibly none
@@ -202,6 +212,7 @@ enum OptionId
     kConnectTimeout,
     kLinger,
     kExitTimeout,
+    kSendTimeout,
     kBlockSize,
     kSizeWord,
     kHelp
@@ -214,6 +225,7 @@ const option kOptions[] = {
     {"connect-timeout", required_argument, nullptr, kConnectTimeout},
     {"linger", required_argument, nullptr, kLinger},
     {"exit-timeout", required_argument, nullptr, kExitTimeout},
+    {"send-timeout", required_argument, nullptr, kSendTimeout},
     {"block-size", required_argument, nullptr, kBlockSize},
     {"size-word", required_argument, nullptr, kSizeWord},
     {"help", no_argument, nullptr, kHelp},
@@ -254,6 +266,9 @@ bool ParseOptions(int argc, char** argv, Options* options)
             break;
         case kExitTimeout:
             options->exitTimeout = static_cast<int>(OptionNumber(name, optarg, 0, INT_MAX));
+            break;
+        case kSendTimeout:
+            options->sendTimeout = static_cast<int>(OptionNumber(name, optarg, 1, INT_MAX));
             break;
         case kBlockSize:
             options->blockSize = static_cast<std::size_t>(OptionNumber(name, optarg, 0, INT_MAX));
@@ -346,14 +361,14 @@ int PlaySteps(Session& session, const std::vector<plaza::Step>& steps)
                 if (session.link.Send(m.main, m.sub, m.data.data(), m.data.size()))
                     Say("plaza: sent " + std::to_string(m.main) + "/" + std::to_string(m.sub) + " " + step.text);
                 else
-                    Say("plaza: could not send " + step.text + " (link closed)");
+                    Say("plaza: could not send " + step.text + session.WhyNotSent());
             }
             break;
         case plaza::Step::Kind::kRaw:
             if (session.link.SendRaw(step.raw.data(), step.raw.size()))
                 Say("plaza: sent raw datagram of " + std::to_string(step.raw.size()) + " bytes");
             else
-                Say("plaza: could not send raw datagram (link closed)");
+                Say("plaza: could not send raw datagram" + session.WhyNotSent());
             break;
         case plaza::Step::Kind::kPause:
             session.Drain(step.milliseconds);
@@ -455,6 +470,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "plaza: %s\n", error.c_str());
         return 2;
     }
+    session.link.SetSendTimeout(options.sendTimeout);
 
     const pid_t game = StartGame(options);
     if (game < 0)
