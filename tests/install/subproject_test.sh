@@ -36,17 +36,24 @@ $take
 add_subdirectory("$here/game" game)
 PARENT
 
-echo "== $mode: configure and build"
-# The frame is built again here: Release and in parallel keep it short.
+echo "== $mode: configure and build the game's target alone"
+# The frame is built again here: Release and in parallel keep it short. The
+# game's target alone must bring what the game needs at run time.
 if "${clean_env[@]}" cmake -S "$scratch/parent" -B "$scratch/build" -DCMAKE_BUILD_TYPE=Release \
      >"$scratch/build.log" 2>&1 &&
-   "${clean_env[@]}" cmake --build "$scratch/build" -j"${TAVREL_SUBPROJECT_JOBS:-4}" >>"$scratch/build.log" 2>&1; then
-  for item in bin/table_game bin/console_game bin/test_kernel; do
-    [ ! -e "$frame_build/$item" ] || fail "the parent's build made the frame's $item"
-  done
+   "${clean_env[@]}" cmake --build "$scratch/build" --target sample_game -j"${TAVREL_SUBPROJECT_JOBS:-4}" \
+     >>"$scratch/build.log" 2>&1; then
+  play_target "$mode" "$scratch/build"
   own=$("${clean_env[@]}" cmake --build "$scratch/build" --target resources 2>&1)
   grep -q "parent target resources" <<<"$own" || fail "the parent's own resources target is not its own: $own"
-  play_target "$mode" "$scratch/build"
+  if "${clean_env[@]}" cmake --build "$scratch/build" -j"${TAVREL_SUBPROJECT_JOBS:-4}" >>"$scratch/build.log" 2>&1; then
+    for item in bin/table_game bin/console_game bin/test_kernel; do
+      [ ! -e "$frame_build/$item" ] || fail "the parent's build made the frame's $item"
+    done
+  else
+    fail "the parent's whole build failed"
+    show "$scratch/build.log"
+  fi
   if ! cmake --install "$scratch/build" --prefix "$scratch/prefix" >"$scratch/install.log" 2>&1; then
     fail "the parent's install failed"
     show "$scratch/install.log"
