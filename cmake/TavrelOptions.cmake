@@ -1,10 +1,10 @@
+# Narrow literals reach the program in the Windows ANSI code page (GBK): the
+# tree and every game built on it compile with these.
+set(TAVREL_CHARSET_OPTIONS -finput-charset=UTF-8 -fexec-charset=GBK)
+
 # Flags every target of the project carries: link `tavrel_options`.
 add_library(tavrel_options INTERFACE)
-target_compile_options(tavrel_options INTERFACE
-  -Wall -Wextra
-  # Narrow literals reach the program in the Windows ANSI code page (GBK).
-  -finput-charset=UTF-8 -fexec-charset=GBK
-)
+target_compile_options(tavrel_options INTERFACE -Wall -Wextra ${TAVREL_CHARSET_OPTIONS})
 if(TAVREL_SANITIZE)
   target_compile_options(tavrel_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
   target_link_options(tavrel_options INTERFACE -fsanitize=address,undefined)

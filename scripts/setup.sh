@@ -4,11 +4,14 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config git clang-format
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # Building and installing the library, its tools and the resource pack.
+  build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libtinyxml-dev libfontconfig-dev fonts-wqy-microhei
-  lame xvfb xdotool x11-apps libgl1-mesa-dri
+  libtinyxml-dev libfontconfig-dev fonts-wqy-microhei lame
+  # Only the tests, the benchmarks, the windowed tests and the format check.
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xdotool x11-apps libgl1-mesa-dri
+  git clang-format
 )
 
 missing=()

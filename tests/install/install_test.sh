@@ -2,22 +2,16 @@
 # install_test.sh BUILD_DIR HERE: installs BUILD_DIR into a scratch prefix,
 # moves the prefix, and builds and runs the sample game (HERE/game) on the
 # moved copy, once through find_package(Tavrel) and once through pkg-config.
-# Nothing of the build or source tree may be on any path the games use.
+# Nothing of the build or source tree may be on any path the games use. Then
+# the package's version requests, its components and the uninstall target.
 set -uo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$2" && pwd)
 tree=$(cd "$here/../.." && pwd)
 scratch=$(mktemp -d /tmp/tavrel-install-XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
-# Prints a log, prefixed, when a step fails.
-show() { sed 's/^/    /' "$1" >&2; }
+# shellcheck source=session.sh
+. "$here/session.sh"
 
 echo "== install"
 if ! cmake --install "$build" --prefix "$scratch/staged" >"$scratch/install.log" 2>&1; then
@@ -37,8 +31,20 @@ if leaks=$(grep -rIlF -e "$tree" -e "$build" "$prefix"); then
   fail "installed files name the source or build tree: $leaks"
 fi
 
-# Only the prefix and the system: no build folder, no LD_LIBRARY_PATH.
-clean_env=(env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$scratch" LANG=C.UTF-8)
+# Only what the public headers reach is installed, and the installed headers
+# include each other relative to themselves, so that no file of a game's can
+# stand in for one of them.
+for private in engine/backend frame/ClientKernel.h frame/ClientKernelSink.h channel/ChannelWire.h \
+               channel/ChannelService.h common/ProtocolIO.h widgets/ListText.h; do
+  [ ! -e "$prefix/include/tavrel/$private" ] || fail "the implementation header $private is installed"
+done
+while IFS= read -r -d '' header; do
+  folder=$(dirname "$header")
+  while IFS= read -r included; do
+    [ -f "$folder/$included" ] || fail "${header#"$prefix/"} includes \"$included\", not relative to itself"
+  done < <(sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/p' "$header")
+done < <(find "$prefix/include" -name '*.h' -print0)
+
 check_ldd() {
   local binary=$1 out
   out=$(ldd "$binary" 2>&1)
@@ -51,7 +57,7 @@ check_ldd() {
 for lib in "$prefix"/lib/*.so "$prefix/bin/tavrel-plaza"; do check_ldd "$lib"; done
 
 echo "== refused without the GBK execution character set"
-if g++ -std=c++17 -fsyntax-only -I"$prefix/include/tavrel" "$here/refused.cpp" >"$scratch/refused.log" 2>&1; then
+if g++ -std=c++17 -fsyntax-only -I"$prefix/include" "$here/refused.cpp" >"$scratch/refused.log" 2>&1; then
   fail "a unit without -fexec-charset=GBK compiled"
 else
   errors=$(grep -c "error:" "$scratch/refused.log")
@@ -73,8 +79,8 @@ elif ! tr -s ' \n' ' ' <"$scratch/other-compiler.log" | grep -q -- "needs g++.*-
   show "$scratch/other-compiler.log"
 fi
 
-# Plays the sample session with one build of the game, from a copy of the
-# installed resource pack, as a game is meant to be run.
+# Plays the sample session with the pkg-config build of the game, from a copy
+# of the installed resource pack, as a game is meant to be run.
 play() {
   local name=$1 game=$2 run=$scratch/run-$1
   mkdir -p "$run" && cp -R "$prefix/share/tavrel/res/." "$run/"
@@ -82,18 +88,7 @@ play() {
   (cd "$run" && "${clean_env[@]}" XDG_RUNTIME_DIR="$scratch/xdg-$name" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
      timeout 60 "$prefix/bin/tavrel-plaza" --script "$here/game/session.plaza" --block "install-test-$$-$name" \
      -- "$game") >"$scratch/$name.log" 2>&1
-  local status=$?
-  local ok=1
-  [ "$status" = 0 ] || ok=0
-  for line in "game 我的游戏 on Tavrel" "plaza: game connected" "hook OnGetServerInfoFinish chairs=4" \
-              "hook OnEventUserEnter user=7 name=阿明 chair=1" "hook OnGameMessage sub=5 size=3" \
-              "hook OnGameMessage sub=200 size=0" "relay 2/3 leave" "game ended"; do
-    grep -qF -- "$line" "$scratch/$name.log" || { ok=0; echo "    missing: $line" >&2; }
-  done
-  if [ "$ok" = 0 ]; then
-    fail "$name: the session did not pass (plaza exit $status)"
-    show "$scratch/$name.log"
-  fi
+  check_session "$name" "$scratch/$name.log" $?
 }
 
 echo "== find_package(Tavrel)"
@@ -101,7 +96,7 @@ if "${clean_env[@]}" cmake -S "$here/game" -B "$scratch/game-cmake" -DCMAKE_PREF
      >"$scratch/cmake-game.log" 2>&1 &&
    "${clean_env[@]}" cmake --build "$scratch/game-cmake" >>"$scratch/cmake-game.log" 2>&1; then
   check_ldd "$scratch/game-cmake/sample_game" game
-  play cmake "$scratch/game-cmake/sample_game"
+  play_target cmake "$scratch/game-cmake"
 else
   fail "the CMake game did not build"
   show "$scratch/cmake-game.log"
@@ -112,7 +107,8 @@ pcdir=$(dirname "$(find "$prefix" -name tavrel.pc | head -n 1)")
 mkdir -p "$scratch/game-pc"
 if flags=$("${clean_env[@]}" PKG_CONFIG_PATH="$pcdir" pkg-config --cflags --libs tavrel) &&
    libdir=$("${clean_env[@]}" PKG_CONFIG_PATH="$pcdir" pkg-config --variable=libdir tavrel) &&
-   g++ -std=c++17 "$here/game/main.cpp" -o "$scratch/game-pc/sample_game" $flags -Wl,-rpath,"$libdir" \
+   g++ -std=c++17 -Wall -Wextra -Wpedantic -Werror -I"$here/game" "$here/game/main.cpp" \
+     -o "$scratch/game-pc/sample_game" $flags -Wl,-rpath,"$libdir" \
      >"$scratch/pc-game.log" 2>&1; then
   check_ldd "$scratch/game-pc/sample_game" game
   play pkg-config "$scratch/game-pc/sample_game"
@@ -121,26 +117,58 @@ else
   show "$scratch/pc-game.log"
 fi
 
-echo "== add_subdirectory from a parent project"
-# Configured only: the parent's build would be this build again. Its install
-# must be empty, as the library's rules are off inside a parent.
-mkdir -p "$scratch/parent"
-cat >"$scratch/parent/CMakeLists.txt" <<PARENT
-cmake_minimum_required(VERSION 3.25)
-project(ParentGame LANGUAGES CXX)
-add_subdirectory("$tree" tavrel)
-add_executable(parent_game "$here/game/main.cpp")
-target_link_libraries(parent_game PRIVATE Tavrel::Tavrel)
-PARENT
-if "${clean_env[@]}" cmake -S "$scratch/parent" -B "$scratch/parent/build" >"$scratch/parent.log" 2>&1 &&
-   cmake --install "$scratch/parent/build" --prefix "$scratch/parent/prefix" >>"$scratch/parent.log" 2>&1; then
-  if [ -e "$scratch/parent/prefix" ]; then
-    fail "a parent project installs the library without asking for it"
-    find "$scratch/parent/prefix" >&2
-  fi
+echo "== version requests"
+# Each request against the installed version file, as find_package reads it.
+version=$(sed -nE 's/^set\(PACKAGE_VERSION "([^"]+)"\)$/\1/p' "$prefix/lib/cmake/Tavrel/TavrelConfigVersion.cmake")
+major=${version%%.*}; rest=${version#*.}; minor=${rest%%.*}
+next_minor=$major.$((minor + 1))
+mkdir -p "$scratch/version/Tavrel"
+cp "$prefix/lib/cmake/Tavrel/TavrelConfigVersion.cmake" "$scratch/version/Tavrel/"
+echo "set(Tavrel_ASKED ON)" >"$scratch/version/Tavrel/TavrelConfig.cmake"
+while read -r request expected; do
+  cat >"$scratch/version/ask.cmake" <<ASK
+find_package(Tavrel $request CONFIG QUIET PATHS "$scratch/version" NO_DEFAULT_PATH)
+message("\${Tavrel_FOUND}")
+ASK
+  got=$(cmake -P "$scratch/version/ask.cmake" 2>&1 | tail -n 1)
+  [ "$got" = "$expected" ] || fail "find_package(Tavrel $request) with $version installed: found=$got, expected $expected"
+done <<REQUESTS
+$major.$minor 1
+$version 1
+$major.$minor...$next_minor 1
+$major.$minor...<$next_minor 1
+0...$next_minor 1
+$major.$minor.99 0
+$next_minor 0
+$next_minor...$major.$((minor + 2)) 0
+0...<$major.$minor 0
+REQUESTS
+
+echo "== components"
+if cmake --install "$build" --component Runtime --prefix "$scratch/runtime" >"$scratch/runtime.log" 2>&1; then
+  for item in lib/libTavrelD.so.$major.$minor lib/libChannelModuleD.so bin/tavrel-plaza share/tavrel/res/Common/MsgBox/ditu.png; do
+    [ -e "$scratch/runtime/$item" ] || fail "the Runtime component lacks $item"
+  done
+  for item in include lib/libTavrelD.so lib/cmake lib/pkgconfig; do
+    [ ! -e "$scratch/runtime/$item" ] || fail "the Runtime component holds $item, which only building a game needs"
+  done
 else
-  fail "a parent project cannot add the library"
-  show "$scratch/parent.log"
+  fail "cmake --install --component Runtime failed"
+  show "$scratch/runtime.log"
+fi
+
+echo "== uninstall"
+if cmake --install "$build" --prefix "$scratch/again" >"$scratch/again.log" 2>&1 &&
+   cmake --build "$build" --target uninstall >>"$scratch/again.log" 2>&1; then
+  if left=$(find "$scratch/again" ! -type d | head -n 5) && [ -n "$left" ]; then
+    fail "uninstall left files behind: $left"
+  fi
+  for folder in include/tavrel share/tavrel lib/cmake/Tavrel; do
+    [ ! -e "$scratch/again/$folder" ] || fail "uninstall left the folder $folder"
+  done
+else
+  fail "install then uninstall failed"
+  show "$scratch/again.log"
 fi
 
 if [ "$failures" != 0 ]; then

@@ -1,5 +1,5 @@
 // Built without the GBK execution character set, this unit must not compile.
-#include "frame/GameFrameDlg.h"
+#include <tavrel/frame/GameFrameDlg.h>
 
 int main()
 {

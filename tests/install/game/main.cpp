@@ -7,13 +7,15 @@
 #include <filesystem>
 #include <string>
 
-#include "TavrelVersion.h"
-#include "frame/GameFrameApp.h"
-#include "frame/GameFrameDlg.h"
-#include "frame/GameFrameScene.h"
-#include "widgets/Director.h"
-#include "widgets/Layer.h"
-#include "win/CodePage.h"
+#include <tavrel/TavrelVersion.h>
+#include <tavrel/frame/GameFrameApp.h>
+#include <tavrel/frame/GameFrameDlg.h>
+#include <tavrel/frame/GameFrameScene.h>
+#include <tavrel/widgets/Director.h>
+#include <tavrel/widgets/Layer.h>
+#include <tavrel/win/CodePage.h>
+
+#include "common/UserData.h"
 
 namespace
 {
