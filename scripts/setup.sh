@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config git clang-format
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libtinyxml-dev libfontconfig-dev fonts-wqy-microhei
+  libtinyxml2-dev libfontconfig-dev fonts-wqy-microhei
   lame xvfb xdotool x11-apps libgl1-mesa-dri
 )
 
