@@ -2,8 +2,13 @@
 // once crashed or stalled them, and a real list of as many rows as the bound
 // holds, each read from its file by a fresh tools object.
 //
-// Recorded (Release, one AMD EPYC core): see the report of the change that
-// added this file; every text reads in a few milliseconds.
+// Recorded (Release, one AMD EPYC core): a character reference across a quote
+// then rows nested to the bound 2.4 ms (refused at the reference); rows nested
+// to the bound, never closed, 16 ms; one row of a hundred thousand names 26 ms;
+// "<?xml " repeated 7.2 ms; a real list of 20,776 rows 25 ms. Before the
+// reader of its own, the first crashed every list reader, the same with a
+// hundred thousand attributes took 156 s, and "<?xml " repeated took 21 s at
+// only 64 KiB.
 
 #include "widgets/ListText.h"
 #include "widgets/Tools.h"
@@ -27,14 +32,21 @@ std::string UpTo(std::string text, const std::string& piece)
     return text;
 }
 
-std::string Nested()
+std::string CharReferenceThenNesting()
 {
     return UpTo("<QuickChats k='&#x' k2=\"x;'>", "<row>");
 }
 
+// Read to the end: every element stays open.
+std::string Nesting()
+{
+    return UpTo("<QuickChats>", "<row>");
+}
+
+// One row of a hundred thousand distinct names, each checked against the others.
 std::string Attributes()
 {
-    std::string text = "<QuickChats k='&#x' k2=\"x;'><r id='1' iState='1'";
+    std::string text = "<QuickChats><r id='1' iState='1'";
     for (int i = 0; text.size() < kMaxListTextBytes - 64; ++i)
         text += " a" + std::to_string(i) + "=''";
     return text + "/></QuickChats>";
@@ -87,7 +99,8 @@ void ReadQuickChat(benchmark::State& state, std::string (*make)())
     std::filesystem::remove_all(folder);
 }
 
-BENCHMARK_CAPTURE(ReadQuickChat, nested_char_reference, Nested)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadQuickChat, char_reference_then_nesting, CharReferenceThenNesting)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadQuickChat, nesting, Nesting)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadQuickChat, hundred_thousand_attributes, Attributes)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadQuickChat, repeated_declarations, Declarations)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadQuickChat, real_rows, Rows)->Unit(benchmark::kMillisecond);

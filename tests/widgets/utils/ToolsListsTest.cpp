@@ -415,6 +415,9 @@ TEST_F(ToolsListsTest, HostileListsAreReadOrRefusedWithoutHarm)
     std::string attributes = "<QuickChats k='&#x' k2=\"x;'><r id='1' iState='1'";
     for (int i = 0; attributes.size() < kMaxListTextBytes - 64; ++i)
         attributes += " a" + std::to_string(i) + "=''";
+    std::string distinct = "<QuickChats><r id='1' iState='1'";
+    for (int i = 0; distinct.size() < kMaxListTextBytes - 64; ++i)
+        distinct += " a" + std::to_string(i) + "=''";
     std::string balanced = "<QuickChats>";
     for (int i = 0; i < 100000; ++i)
         balanced += "<r>";
@@ -434,6 +437,7 @@ TEST_F(ToolsListsTest, HostileListsAreReadOrRefusedWithoutHarm)
         {"declarations that never end", upTo("", "<?xml "), true},
         {"nesting never closed", upTo("<QuickChats>", "<r>"), false},
         {"nesting closed again", balanced, true},
+        {"a row of a hundred thousand names", distinct + "/></QuickChats>", true},
         {"one name given a hundred thousand times", upTo("<QuickChats><r id='1' iState='1'", " a=''"), false},
     };
     const std::string dir = "GamePlaza/Frame/VUNO/";
