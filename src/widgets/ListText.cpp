@@ -349,7 +349,8 @@ private:
     }
 
     // At '&' in a value ending at end. A character reference must be whole
-    // within the value; any other '&' that names no entity stays as it is.
+    // within the value; an '&' that names no entity is dropped, as the lists
+    // have always been read.
     bool entity(std::size_t& i, std::size_t end, std::string& out) const
     {
         const std::string_view rest(m_text.data() + i, end - i);
@@ -367,7 +368,6 @@ private:
                     i += std::strlen(named.text);
                     return true;
                 }
-            out += '&';
             ++i;
             return true;
         }
