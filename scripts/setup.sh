@@ -7,9 +7,9 @@ packages=(
   # Building and installing the library, its tools and the resource pack.
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libtinyxml-dev libfontconfig-dev fonts-wqy-microhei lame
+  libfontconfig-dev fonts-wqy-microhei lame
   # Only the tests, the benchmarks, the windowed tests and the format check.
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev libtinyxml2-dev
   xvfb xdotool x11-apps libgl1-mesa-dri
   git clang-format
 )

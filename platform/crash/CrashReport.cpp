@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -16,6 +17,9 @@ namespace
 {
 
 const int kSignals[] = {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS};
+
+// Larger mail settings files are no settings file.
+const std::size_t kMaxCrashConfigBytes = 1024 * 1024;
 constexpr int kSignalCount = sizeof(kSignals) / sizeof(kSignals[0]);
 
 struct InstalledState
@@ -265,9 +269,14 @@ CrashMailSettings crashLoadMailSettings()
 {
     CrashMailSettings settings;
     const char* configPath = std::getenv("TAVREL_CRASH_CONFIG");
-    // Anything but a regular file at the path reads as no file.
+    // Anything but a regular file at the path reads as no file; one too large
+    // for settings, or cut while read, too, but that is worth a word.
+    const char* path = configPath && *configPath ? configPath : "crashreport.conf";
     std::string text;
-    win::ReadRegularFile(configPath && *configPath ? configPath : "crashreport.conf", 1024 * 1024, text);
+    const win::FileRead read = win::ReadRegularFile(path, kMaxCrashConfigBytes, text);
+    if (read == win::FileRead::TooLarge || read == win::FileRead::Failed)
+        std::fprintf(stderr, "crash report: %s %s; its mail settings are not used\n", path,
+                     read == win::FileRead::TooLarge ? "is larger than 1 MiB" : "could not be read to its end");
     std::istringstream file(text);
     std::string line;
     while (std::getline(file, line))

@@ -40,12 +40,34 @@ std::string Trim(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
-// Anything but a regular file at the path reads as a missing file.
-std::vector<std::string> ReadLines(const std::string& path)
+// Larger profiles are no profile this code wrote: they read as empty and are
+// never rewritten (a sparse file of terabytes would not even fit in memory).
+const std::size_t kMaxProfileBytes = 1024 * 1024;
+
+// The profile's lines. Anything but a regular file at the path reads as a
+// missing file (no lines). False, with a message naming the file, when a file
+// is there but too large, unreadable or cut while being read: then nothing of
+// it may be trusted, nor written back.
+bool ReadLines(const std::string& path, std::vector<std::string>& lines)
 {
-    std::vector<std::string> lines;
+    lines.clear();
     std::string text;
-    ReadRegularFile(path, SIZE_MAX, text);
+    const FileRead read = ReadRegularFile(path, kMaxProfileBytes, text);
+    struct stat info
+    {
+    };
+    const char* fault = nullptr;
+    if (read == FileRead::TooLarge)
+        fault = "is larger than 1 MiB";
+    else if (read == FileRead::Failed)
+        fault = "could not be read to its end";
+    else if (read == FileRead::NotAFile && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        fault = "cannot be opened";
+    if (fault)
+    {
+        std::fprintf(stderr, "profile: %s %s; its settings read as unset and are not written\n", path.c_str(), fault);
+        return false;
+    }
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line))
@@ -54,7 +76,7 @@ std::vector<std::string> ReadLines(const std::string& path)
             line.pop_back();
         lines.push_back(line);
     }
-    return lines;
+    return true;
 }
 
 // "[name]" -> name; false for any other line.
@@ -157,18 +179,22 @@ std::string DefaultProfilePath()
     return base + "/tavrel/" + program + ".ini";
 }
 
-bool LookUp(const std::string& file, const char* section, const char* entry, std::string& value)
+// Section and entry names are matched with their blanks at either end
+// trimmed, as the lines are read.
+bool LookUp(const std::string& file, const std::string& section, const std::string& entry, std::string& value)
 {
-    std::string current;
+    std::vector<std::string> lines;
+    if (!ReadLines(file, lines))
+        return false;
     bool inSection = false;
-    for (const std::string& line : ReadLines(file))
+    for (const std::string& line : lines)
     {
         std::string name, key, v;
         if (SectionOf(line, name))
         {
-            inSection = SameName(name, section);
+            inSection = SameName(name, section.c_str());
         }
-        else if (inSection && EntryOf(line, key, v) && SameName(key, entry))
+        else if (inSection && EntryOf(line, key, v) && SameName(key, entry.c_str()))
         {
             value = v;
             return true;
@@ -198,17 +224,27 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR entry, LPCSTR value, LPCST
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    // Anything that would break the line structure (and so write other entries) is refused.
+    // Names are written as the reader reads them, blanks at either end
+    // trimmed. Anything that would break the line structure (and so write
+    // other entries), or that no reader could match again, is refused.
+    const std::string sectionName = Trim(section);
+    const std::string entryName = entry != nullptr ? Trim(entry) : std::string();
     const bool badValue = value != nullptr && std::strpbrk(value, "\r\n") != nullptr;
-    const bool badEntry = entry != nullptr && (*entry == '\0' || std::strpbrk(entry, "=[]\r\n") != nullptr);
-    const bool badSection = *section == '\0' || std::strpbrk(section, "[]\r\n") != nullptr;
+    const bool badEntry = entry != nullptr && (entryName.empty() || entryName[0] == ';' ||
+                                               entryName.find_first_of("=[]\r\n") != std::string::npos);
+    const bool badSection = sectionName.empty() || sectionName.find_first_of("[]\r\n") != std::string::npos;
     if (badValue || badEntry || badSection)
     {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
     std::lock_guard<std::mutex> lock(g_profileMutex);
-    const std::vector<std::string> lines = ReadLines(file);
+    std::vector<std::string> lines;
+    if (!ReadLines(file, lines))
+    {
+        SetLastError(ERROR_FILE_INVALID);
+        return FALSE;
+    }
     std::vector<std::string> out;
     out.reserve(lines.size() + 2);
     bool inSection = false, sectionFound = false, done = false;
@@ -218,7 +254,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR entry, LPCSTR value, LPCST
         std::string name, key, v;
         if (SectionOf(line, name))
         {
-            inSection = SameName(name, section);
+            inSection = SameName(name, sectionName.c_str());
             if (inSection)
             {
                 sectionFound = true;
@@ -233,11 +269,13 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR entry, LPCSTR value, LPCST
         {
             if (entry == nullptr)
                 continue;
-            if (!done && EntryOf(line, key, v) && SameName(key, entry))
+            if (EntryOf(line, key, v) && SameName(key, entryName.c_str()))
             {
-                done = true;
-                if (value != nullptr)
+                // The first copy is replaced; any later one, which no reader
+                // sees, is dropped, so the entry is held once.
+                if (!done && value != nullptr)
                     out.push_back(key + "=" + value);
+                done = true;
                 insertAt = out.size();
                 continue;
             }
@@ -248,14 +286,14 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR entry, LPCSTR value, LPCST
     }
     if (entry != nullptr && value != nullptr && !done)
     {
-        const std::string newLine = std::string(entry) + "=" + value;
+        const std::string newLine = entryName + "=" + value;
         if (sectionFound)
         {
             out.insert(out.begin() + static_cast<std::ptrdiff_t>(insertAt), newLine);
         }
         else
         {
-            out.push_back(std::string("[") + section + "]");
+            out.push_back("[" + sectionName + "]");
             out.push_back(newLine);
         }
     }
@@ -271,7 +309,7 @@ std::string GetPrivateProfileString(LPCSTR section, LPCSTR entry, LPCSTR default
     if (section != nullptr && entry != nullptr && file != nullptr)
     {
         std::lock_guard<std::mutex> lock(g_profileMutex);
-        if (LookUp(file, section, entry, value))
+        if (LookUp(file, Trim(section), Trim(entry), value))
             return value;
     }
     return defaultValue != nullptr ? defaultValue : "";

@@ -3,8 +3,10 @@
 // The file is $XDG_CONFIG_HOME/tavrel/<program>.ini (else ~/.config/tavrel/<program>.ini),
 // where <program> is the running executable's file name. Every write rewrites the file
 // through a temporary file and a rename, so a crash never leaves it half-written. Sections
-// and keys match without regard to ASCII case, as on Windows; values are bytes (ANSI text)
-// kept as they are.
+// and keys match without regard to ASCII case and to blanks at either end, as on Windows;
+// values are bytes (ANSI text) kept as they are. A file larger than 1 MiB, or one that is
+// there but cannot be read, reads as empty and is not written (a message on stderr names
+// it); a write then returns FALSE with ERROR_FILE_INVALID.
 #pragma once
 
 #include <string>
@@ -23,7 +25,9 @@ UINT GetProfileInt(LPCSTR section, LPCSTR entry, int defaultValue);
 BOOL WriteProfileString(LPCSTR section, LPCSTR entry, LPCSTR value);
 std::string GetProfileString(LPCSTR section, LPCSTR entry, LPCSTR defaultValue);
 
-// The same on a named file. A null value removes the entry.
+// The same on a named file. A null value removes the entry; a null entry, the section. An
+// entry name that is empty, starts with ';' or holds '=', '[' or ']' is refused
+// (ERROR_INVALID_PARAMETER), since no reader could find it again.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR entry, LPCSTR value, LPCSTR file);
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR entry, int defaultValue, LPCSTR file);
 std::string GetPrivateProfileString(LPCSTR section, LPCSTR entry, LPCSTR defaultValue, LPCSTR file);

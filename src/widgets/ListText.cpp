@@ -1,259 +1,419 @@
 #include "widgets/ListText.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string_view>
+#include <unordered_set>
+
+#include "win/CodePage.h"
+
+const char* ListRow::Attribute(const char* name) const
+{
+    for (const auto& attribute : attributes)
+        if (attribute.first == name)
+            return attribute.second.c_str();
+    return nullptr;
+}
 
 namespace
 {
 
-// TinyXML reads a text in its legacy mode, or in UTF-8 mode from the start (a
-// byte order mark) or from the end of the first top-level declaration (by the
-// encoding it names, entities and all). Each way of reading is counted and the
-// largest counts win, so they never fall short of the parser's.
-enum class Mode
+bool IsSpace(unsigned char c)
 {
-    Legacy,
-    Utf8,
-    Utf8AfterDeclaration,
-};
+    return std::isspace(c) != 0;
+}
 
-class MarkupScan
+// Bytes from 127 up count as letters, so GBK and UTF-8 names are names.
+bool IsNameStart(unsigned char c)
+{
+    return c >= 127 || std::isalpha(c) || c == '_';
+}
+
+bool IsNameChar(unsigned char c)
+{
+    return c >= 127 || std::isalnum(c) || c == '_' || c == '-' || c == '.' || c == ':';
+}
+
+bool EqualsIgnoringCase(std::string_view a, const char* b)
+{
+    if (a.size() != std::strlen(b))
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+void AppendUtf8(std::string& out, unsigned long c)
+{
+    if (c < 0x80)
+        out += static_cast<char>(c);
+    else if (c < 0x800)
+    {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    else if (c < 0x10000)
+    {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    else
+    {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// One pass over the text with the open elements on a stack of its own. Every
+// step moves forward and looks at each byte a bounded number of times.
+class ListParser
 {
 public:
-    MarkupScan(const std::string& text, Mode mode)
-        : m_text(text),
-          m_n(text.size()),
-          m_mode(mode),
-          m_utf8(mode == Mode::Utf8)
-    {
-    }
+    ListParser(const std::string& text, const char* root) : m_text(text), m_n(text.size()), m_root(root) {}
 
-    // Stops once either count passes its limit.
-    ListTextShape run(const ListTextShape& limit)
+    ListText run()
     {
-        int depth = 0;
-        ListTextShape most{0, 0};
-        std::size_t i = 0;
-        while (i < m_n && most.depth <= limit.depth && most.attributes <= limit.attributes)
+        if (startsWith("\xEF\xBB\xBF"))
         {
-            if (m_text[i] != '<')
+            m_utf8 = true;
+            m_pos = 3;
+        }
+        int topLevelItems = 0;
+        while (true)
+        {
+            if (m_open.empty())
             {
-                i = textEnd(i, '<');
-                continue;
-            }
-            if (startsWith(i, "<?xml", true))
-            {
-                const std::size_t end = declarationEnd(i + 5);
-                if (depth == 0 && m_mode == Mode::Utf8AfterDeclaration)
-                    m_utf8 = true;
-                // After a broken declaration the parser stops: any count is safe.
-                i = end != std::string::npos ? end : i + 5;
-            }
-            else if (startsWith(i, "<!--"))
-                i = past(i + 4, "-->");
-            else if (startsWith(i, "<![CDATA["))
-                i = past(i + 9, "]]>");
-            else if (startsWith(i, "</"))
-            {
-                if (depth > 0)
-                    --depth;
-                i = past(i + 2, ">");
-            }
-            else if (i + 1 < m_n && isNameStart(i + 1))
-            {
-                bool selfClosing = false;
-                int attributes = 0;
-                i = tagEnd(i + 1, selfClosing, attributes);
-                // An empty element is a level too, with nothing inside.
-                most.depth = std::max(most.depth, depth + 1);
-                most.attributes = std::max(most.attributes, attributes);
-                if (!selfClosing)
-                    ++depth;
+                skipSpace();
+                // Text outside every element ends the reading.
+                if (m_pos >= m_n || m_text[m_pos] != '<')
+                    break;
+                ++topLevelItems;
             }
             else
-                i = past(i + 1, ">"); // anything else up to its '>'
+            {
+                const std::size_t next = m_text.find('<', m_pos);
+                if (next == std::string::npos)
+                    return fault(); // an element left open
+                m_pos = next;
+            }
+            const Step step = markup();
+            if (step == Step::Fault)
+                return fault();
+            if (step == Step::Stop)
+                break;
         }
-        return most;
+        m_result.wellFormed = m_open.empty() && topLevelItems > 0;
+        return std::move(m_result);
     }
 
 private:
+    enum class Step
+    {
+        Next,
+        Stop, // a declaration that does not read: nothing after it counts
+        Fault,
+    };
+
+    ListText fault()
+    {
+        m_result.wellFormed = false;
+        return std::move(m_result);
+    }
+
     unsigned char byte(std::size_t i) const { return static_cast<unsigned char>(m_text[i]); }
 
-    bool startsWith(std::size_t i, const char* s, bool ignoreCase = false) const
+    bool startsWith(const char* s, bool ignoreCase = false) const
     {
-        const std::size_t len = std::strlen(s);
-        if (m_n - i < len)
+        const std::size_t length = std::strlen(s);
+        if (m_n - m_pos < length)
             return false;
-        for (std::size_t k = 0; k < len; ++k)
+        const std::string_view here(m_text.data() + m_pos, length);
+        return ignoreCase ? EqualsIgnoringCase(here, s) : here == s;
+    }
+
+    void skipSpace()
+    {
+        while (m_pos < m_n)
         {
-            const unsigned char c = byte(i + k);
-            if (ignoreCase ? std::tolower(c) != std::tolower(static_cast<unsigned char>(s[k])) : c != s[k])
-                return false;
-        }
-        return true;
-    }
-
-    // Past the next end marker, or the end of the text.
-    std::size_t past(std::size_t from, const char* end) const
-    {
-        const std::size_t at = m_text.find(end, std::min(from, m_n));
-        return at == std::string::npos ? m_n : at + std::strlen(end);
-    }
-
-    bool isSpace(std::size_t i) const { return std::isspace(byte(i)) != 0; }
-    bool isByteOrderMark(std::size_t i) const
-    {
-        return m_n - i >= 3 && byte(i) == 0xEF &&
-               ((byte(i + 1) == 0xBB && byte(i + 2) == 0xBF) ||
-                (byte(i + 1) == 0xBF && (byte(i + 2) == 0xBE || byte(i + 2) == 0xBF)));
-    }
-    // Bytes from 127 up count as letters.
-    bool isNameStart(std::size_t i) const { return byte(i) >= 127 || std::isalpha(byte(i)) || byte(i) == '_'; }
-    bool isNameChar(std::size_t i) const
-    {
-        const unsigned char c = byte(i);
-        return c >= 127 || std::isalnum(c) || c == '_' || c == '-' || c == '.' || c == ':';
-    }
-
-    std::size_t skipSpace(std::size_t i) const
-    {
-        while (i < m_n)
-        {
-            if (m_utf8 && isByteOrderMark(i))
-                i += 3;
-            else if (isSpace(i))
-                ++i;
+            if (IsSpace(byte(m_pos)))
+                ++m_pos;
+            else if (m_utf8 && startsWith("\xEF\xBB\xBF"))
+                m_pos += 3;
             else
                 break;
         }
-        return i;
     }
 
-    // The first `end` byte from i on, a character at a time: in UTF-8 mode a
-    // lead byte takes its trail bytes with it, whatever they are.
-    std::size_t textEnd(std::size_t i, char end) const
+    // An item that is never closed takes the rest of the text.
+    void skipPast(const char* end)
     {
-        while (i < m_n && m_text[i] != end)
-        {
-            const unsigned char c = byte(i);
-            std::size_t length = 1;
-            if (m_utf8)
-                length = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 && c < 0xF0 ? 3 : c >= 0xC0 && c < 0xE0 ? 2 : 1;
-            i += length;
-        }
-        return std::min(i, m_n);
+        const std::size_t at = m_text.find(end, m_pos);
+        m_pos = at == std::string::npos ? m_n : at + std::strlen(end);
     }
 
-    // A quoted or bare attribute value from i (after the '='); npos when the
-    // text ends inside it.
-    std::size_t valueEnd(std::size_t i) const
+    std::string_view name()
     {
-        if (i < m_n && (m_text[i] == '"' || m_text[i] == '\''))
-        {
-            const std::size_t close = textEnd(i + 1, m_text[i]);
-            return close < m_n ? close + 1 : std::string::npos;
-        }
-        while (i < m_n && !isSpace(i) && m_text[i] != '/' && m_text[i] != '>')
-            ++i;
-        return i;
+        const std::size_t start = m_pos;
+        while (m_pos < m_n && IsNameChar(byte(m_pos)))
+            ++m_pos;
+        return std::string_view(m_text.data() + start, m_pos - start);
     }
 
-    // The declaration's end, from after "<?xml": its version, encoding and
-    // standalone values are read as attributes, anything else word by word up
-    // to the first '>'. npos where the parser fails.
-    std::size_t declarationEnd(std::size_t i) const
+    // At '<'.
+    Step markup()
     {
-        while (i < m_n)
+        if (startsWith("<?xml", true))
+            return declaration();
+        if (startsWith("<!--"))
+            skipPast("-->");
+        else if (startsWith("<![CDATA["))
+            skipPast("]]>");
+        else if (startsWith("</") && !m_open.empty())
+            return endTag();
+        else if (m_pos + 1 < m_n && IsNameStart(byte(m_pos + 1)))
+            return element();
+        else
+            skipPast(">"); // "<!DOCTYPE", "<?pi", a stray close at the top: up to the first '>'
+        return Step::Next;
+    }
+
+    // The first declaration at the top says how character references are
+    // written out. Its version, encoding and standalone values are read as
+    // values; any other word is passed over up to the first '>'.
+    Step declaration()
+    {
+        const bool first = m_open.empty() && !m_sawDeclaration;
+        m_sawDeclaration = true;
+        bool namesEncoding = false;
+        m_pos += 5;
+        while (m_pos < m_n)
         {
-            if (m_text[i] == '>')
-                return i + 1;
-            i = skipSpace(i);
-            if (i >= m_n)
-                break;
-            if (startsWith(i, "version", true) || startsWith(i, "encoding", true) || startsWith(i, "standalone", true))
+            if (m_text[m_pos] == '>')
             {
-                while (i < m_n && isNameChar(i))
-                    ++i;
-                i = skipSpace(i);
-                if (i >= m_n || m_text[i] != '=')
-                    return std::string::npos;
-                i = skipSpace(i + 1);
-                if (i >= m_n || (i = valueEnd(i)) == std::string::npos)
-                    return std::string::npos;
+                ++m_pos;
+                if (first && !m_utf8 && !namesEncoding)
+                    m_utf8 = true;
+                return Step::Next;
+            }
+            skipSpace();
+            if (m_pos >= m_n)
+                break;
+            if (startsWith("version", true) || startsWith("encoding", true) || startsWith("standalone", true))
+            {
+                const std::string_view key = name();
+                std::string value;
+                skipSpace();
+                if (m_pos >= m_n || m_text[m_pos] != '=')
+                    return Step::Stop;
+                ++m_pos;
+                skipSpace();
+                if (attributeValue(value) != Step::Next)
+                    return Step::Stop;
+                if (first && EqualsIgnoringCase(key, "encoding"))
+                {
+                    namesEncoding = true;
+                    if (!m_utf8 && (EqualsIgnoringCase(value, "UTF-8") || EqualsIgnoringCase(value, "UTF8")))
+                        m_utf8 = true;
+                }
                 continue;
             }
-            while (i < m_n && m_text[i] != '>' && !isSpace(i))
-                ++i;
+            while (m_pos < m_n && m_text[m_pos] != '>' && !IsSpace(byte(m_pos)))
+                ++m_pos;
         }
-        return std::string::npos;
+        return Step::Stop;
     }
 
-    // An element's tag from its name on, up to '>' or "/>", counting its
-    // attributes. Quotes open a value only after '=', as the parser has it;
-    // where the parser would fail the scan goes on, since nothing it counts
-    // after that matters.
-    std::size_t tagEnd(std::size_t i, bool& selfClosing, int& attributes) const
+    // At "</": closes the innermost open element, by its own name.
+    Step endTag()
     {
-        i = skipSpace(i);
-        while (i < m_n && isNameChar(i))
-            ++i;
-        while (i < m_n)
+        m_pos += 2;
+        if (name() != m_open.back())
+            return Step::Fault;
+        skipSpace();
+        if (m_pos >= m_n || m_text[m_pos] != '>')
+            return Step::Fault;
+        ++m_pos;
+        m_open.pop_back();
+        if (m_open.empty())
+            m_inRoot = false;
+        return Step::Next;
+    }
+
+    // At '<' before a name. A row is kept from its start on, so one that
+    // breaks off keeps the attributes read before the fault.
+    Step element()
+    {
+        ++m_pos;
+        const std::string_view elementName = name();
+        const bool isRoot = m_open.empty() && !m_sawRoot && elementName == m_root;
+        ListRow* row = nullptr;
+        if (m_inRoot && m_open.size() == 1)
         {
-            i = skipSpace(i);
-            if (i >= m_n)
-                break;
-            if (m_text[i] == '/')
-            {
-                if (i + 1 < m_n && m_text[i + 1] == '>')
-                {
-                    selfClosing = true;
-                    return i + 2;
-                }
-                return i + 1;
-            }
-            if (m_text[i] == '>')
-                return i + 1;
-            const std::size_t start = i;
-            while (i < m_n && isNameChar(i))
-                ++i;
-            i = skipSpace(i);
-            if (i < m_n && m_text[i] == '=')
-            {
-                ++attributes;
-                const std::size_t end = valueEnd(skipSpace(i + 1));
-                i = end == std::string::npos ? m_n : end;
-            }
-            else if (i == start)
-                ++i;
+            m_result.rows.emplace_back();
+            row = &m_result.rows.back();
         }
-        return m_n;
+        m_names.clear();
+        m_nameSet.clear();
+        std::string value;
+        while (true)
+        {
+            skipSpace();
+            if (m_pos >= m_n)
+                return Step::Fault;
+            if (m_text[m_pos] == '/')
+            {
+                if (m_pos + 1 >= m_n || m_text[m_pos + 1] != '>')
+                    return Step::Fault;
+                m_pos += 2;
+                m_sawRoot = m_sawRoot || isRoot;
+                return Step::Next;
+            }
+            if (m_text[m_pos] == '>')
+            {
+                ++m_pos;
+                m_open.push_back(elementName);
+                if (isRoot)
+                    m_sawRoot = m_inRoot = true;
+                return Step::Next;
+            }
+            if (!IsNameStart(byte(m_pos)))
+                return Step::Fault;
+            const std::string_view attributeName = name();
+            skipSpace();
+            if (m_pos >= m_n || m_text[m_pos] != '=')
+                return Step::Fault;
+            ++m_pos;
+            skipSpace();
+            value.clear();
+            if (attributeValue(value) != Step::Next || !addName(attributeName))
+                return Step::Fault;
+            if (row)
+                row->attributes.emplace_back(std::string(attributeName), value);
+        }
+    }
+
+    // False for a name the element already has. A set takes over from the
+    // plain scan once an element has more names than any row, so that even
+    // an element of a hundred thousand attributes is checked in linear time.
+    bool addName(std::string_view attributeName)
+    {
+        const std::size_t kScanned = 16;
+        if (m_names.size() < kScanned)
+        {
+            for (std::string_view seen : m_names)
+                if (seen == attributeName)
+                    return false;
+            m_names.push_back(attributeName);
+            if (m_names.size() == kScanned)
+                m_nameSet.insert(m_names.begin(), m_names.end());
+            return true;
+        }
+        return m_nameSet.insert(attributeName).second;
+    }
+
+    // A quoted value with its entities replaced, or a bare one up to a blank,
+    // '/' or '>' taken as it is.
+    Step attributeValue(std::string& out)
+    {
+        if (m_pos >= m_n)
+            return Step::Fault;
+        const char quote = m_text[m_pos];
+        if (quote != '"' && quote != '\'')
+        {
+            const std::size_t start = m_pos;
+            while (m_pos < m_n && !IsSpace(byte(m_pos)) && m_text[m_pos] != '/' && m_text[m_pos] != '>')
+            {
+                if (m_text[m_pos] == '"' || m_text[m_pos] == '\'')
+                    return Step::Fault;
+                ++m_pos;
+            }
+            out.assign(m_text, start, m_pos - start);
+            return Step::Next;
+        }
+        const std::size_t end = m_text.find(quote, m_pos + 1);
+        if (end == std::string::npos)
+            return Step::Fault;
+        for (std::size_t i = m_pos + 1; i < end;)
+        {
+            if (m_text[i] != '&')
+                out += m_text[i++];
+            else if (!entity(i, end, out))
+                return Step::Fault;
+        }
+        m_pos = end + 1;
+        return Step::Next;
+    }
+
+    // At '&' in a value ending at end. A character reference must be whole
+    // within the value; an '&' that names no entity is dropped, as the lists
+    // have always been read.
+    bool entity(std::size_t& i, std::size_t end, std::string& out) const
+    {
+        const std::string_view rest(m_text.data() + i, end - i);
+        if (rest.size() < 2 || rest[1] != '#')
+        {
+            static const struct
+            {
+                const char* text;
+                char c;
+            } kNamed[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+            for (const auto& named : kNamed)
+                if (rest.substr(0, std::strlen(named.text)) == named.text)
+                {
+                    out += named.c;
+                    i += std::strlen(named.text);
+                    return true;
+                }
+            ++i;
+            return true;
+        }
+        const bool hex = rest.size() > 2 && rest[2] == 'x';
+        std::size_t k = hex ? 3 : 2;
+        const std::size_t digitsStart = k;
+        unsigned long code = 0;
+        for (; k < rest.size() && std::isxdigit(static_cast<unsigned char>(rest[k])); ++k)
+        {
+            const unsigned char c = static_cast<unsigned char>(rest[k]);
+            if (!hex && !std::isdigit(c))
+                break;
+            const unsigned long digit = std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10;
+            code = code * (hex ? 16 : 10) + digit;
+            if (code > 0x10FFFF)
+                return false;
+        }
+        if (k == digitsStart || k >= rest.size() || rest[k] != ';' || code == 0)
+            return false;
+        i += k + 1;
+        if (m_utf8 || code < 0x80)
+            AppendUtf8(out, code);
+        else if (const auto ansi = win::WideToAnsi(std::wstring(1, static_cast<wchar_t>(code))))
+            out += *ansi;
+        else
+            out += '?';
+        return true;
     }
 
     const std::string& m_text;
     const std::size_t m_n;
-    const Mode m_mode;
-    bool m_utf8;
+    const std::string_view m_root;
+    std::size_t m_pos = 0;
+    bool m_utf8 = false;
+    bool m_sawDeclaration = false;
+    bool m_sawRoot = false;
+    bool m_inRoot = false;
+    std::vector<std::string_view> m_open;
+    std::vector<std::string_view> m_names;
+    std::unordered_set<std::string_view> m_nameSet;
+    ListText m_result;
 };
 
 } // namespace
 
-ListTextShape MeasureListText(const std::string& text, const ListTextShape& limit)
+ListText ReadListText(const std::string& text, const char* root)
 {
-    ListTextShape most{0, 0};
-    for (Mode mode : {Mode::Legacy, Mode::Utf8, Mode::Utf8AfterDeclaration})
-    {
-        const ListTextShape shape = MarkupScan(text, mode).run(limit);
-        most.depth = std::max(most.depth, shape.depth);
-        most.attributes = std::max(most.attributes, shape.attributes);
-    }
-    return most;
-}
-
-bool IsSaneListText(const std::string& text)
-{
-    if (text.size() > kMaxListTextBytes)
-        return false;
-    const ListTextShape shape = MeasureListText(text, {kMaxListDepth, kMaxListAttributes});
-    return shape.depth <= kMaxListDepth && shape.attributes <= kMaxListAttributes;
+    return ListParser(text, root).run();
 }

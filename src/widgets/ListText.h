@@ -1,35 +1,36 @@
-// The check every list text passes before TinyXML parses it. TinyXML parses
-// nested elements recursively with no limit, so a deeply nested text overflows
-// the stack (and is slow long before that), and it looks up every attribute of
-// an element among the ones before it, so one element with a hundred thousand
-// attributes takes most of a minute. Real lists are a root and its rows of a
-// dozen attributes, a few kilobytes. A text refused here is read as a
-// malformed list.
+// The reader of the XML lists (chat phrases, expressions, tasks, goods, the
+// plaza's lists): a root element whose child elements are rows of attributes.
+// It reads markup in one pass with no recursion, so no text, however deep or
+// wide, costs more than time linear in its size; values keep their bytes (GBK
+// in the pack's lists), with only the entities replaced.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Larger list texts are refused unread.
 const std::size_t kMaxListTextBytes = 1024 * 1024;
-// Deeper element nesting is refused: rows sit at depth 2.
-const int kMaxListDepth = 32;
-// An element with more attributes is refused.
-const int kMaxListAttributes = 64;
 
-struct ListTextShape
+// One child element of a list's root, whatever its name.
+struct ListRow
 {
-    int depth;      // deepest element nesting, an empty element counting as a level
-    int attributes; // most attributes on one element
+    // The named attribute's value, null when the row has none.
+    const char* Attribute(const char* name) const;
+
+    std::vector<std::pair<std::string, std::string>> attributes; // in the order written
 };
 
-// The text's shape as TinyXML would build it, read the way its parser reads
-// markup (comments, CDATA, declarations and other "<!" or "<?" items hold no
-// elements; quoted attribute values hold any character; in UTF-8 mode a lead
-// byte carries its trail bytes, even a '<'). Counting stops once a count
-// passes its limit.
-ListTextShape MeasureListText(const std::string& text, const ListTextShape& limit);
+struct ListText
+{
+    // False for an empty text or one that breaks off or breaks a rule of the
+    // markup; the rows read before the fault are kept.
+    bool wellFormed = false;
+    std::vector<ListRow> rows;
+};
 
-// False for a text larger than kMaxListTextBytes, nested deeper than
-// kMaxListDepth or with an element of more than kMaxListAttributes attributes.
-bool IsSaneListText(const std::string& text);
+// The rows of the first top-level element named root. Character references
+// become UTF-8 in a text read as UTF-8 (a byte order mark, or a first
+// declaration naming UTF-8 or no encoding) and GBK in any other.
+ListText ReadListText(const std::string& text, const char* root);

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <tinyxml.h>
-
 #include "actions/InstantActions.h"
 #include "actions/Scale.h"
 #include "actions/Sequence.h"
@@ -286,48 +284,28 @@ std::string ZEMTools::getNumEasyTypeK(LONG value)
 namespace
 {
 
-int IntAttribute(const TiXmlElement* row, const char* name)
+int IntAttribute(const ListRow& row, const char* name)
 {
-    const char* value = row->Attribute(name);
+    const char* value = row.Attribute(name);
     return value ? std::atoi(value) : 0;
 }
 
-float FloatAttribute(const TiXmlElement* row, const char* name)
+float FloatAttribute(const ListRow& row, const char* name)
 {
-    const char* value = row->Attribute(name);
+    const char* value = row.Attribute(name);
     return value ? static_cast<float>(std::atof(value)) : 0.0f;
 }
 
-std::string RawAttribute(const TiXmlElement* row, const char* name)
+std::string RawAttribute(const ListRow& row, const char* name)
 {
-    const char* value = row->Attribute(name);
+    const char* value = row.Attribute(name);
     return value ? std::string(value) : std::string();
 }
 
-// Every child element of the root is a row, whatever its name. A document
-// without the named root has no rows.
-template <typename Fn>
-void ForEachRow(const TiXmlDocument& document, const char* root, Fn fn)
-{
-    const TiXmlElement* rows = document.FirstChildElement(root);
-    if (!rows)
-        return;
-    for (const TiXmlElement* row = rows->FirstChildElement(); row; row = row->NextSiblingElement())
-        fn(row);
-}
-
-// In UTF-8 mode TinyXML steps over a lead byte's trail bytes even when the
-// text ends first, so it gets zero bytes to land on past the end.
-void ParseList(TiXmlDocument& document, std::string text)
-{
-    text.append(4, '\0');
-    document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-}
-
-// A list file loaded as TinyXML's own file loader would (the text up to its
-// first zero byte, line ends made '\n'), but only from a regular file and only
-// a text that passes the list check; anything else is a list that does not load.
-bool LoadList(TiXmlDocument& document, const char* path)
+// A list file read as the parser once read files (the text up to its first
+// zero byte, line ends made '\n'), but only from a regular file; anything
+// else, and a text that is not well-formed, is a list that does not load.
+bool LoadList(ListText& list, const char* path, const char* root)
 {
     std::string bytes;
     const win::FileRead read = win::ReadRegularFile(path, kMaxListTextBytes, bytes);
@@ -350,30 +328,25 @@ bool LoadList(TiXmlDocument& document, const char* path)
         if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
             ++i;
     }
-    if (!IsSaneListText(text))
-    {
-        TRACE("list %s: nested too deeply or an element with too many attributes\n", path);
-        return false;
-    }
-    ParseList(document, text);
-    return !document.Error();
+    list = ReadListText(text, root);
+    if (!list.wellFormed)
+        TRACE("list %s: not well-formed\n", path);
+    return list.wellFormed;
 }
 
 // The ".zem" form through the common service, else the ".xml" form.
-bool LoadPlazaList(TiXmlDocument& document, const char* zemPath, const char* xmlPath)
+bool LoadPlazaList(ListText& list, const char* zemPath, const char* xmlPath, const char* root)
 {
-    const char* text = CCommonService::GetListXml(zemPath);
-    if (text && *text)
-    {
-        // Whatever the parser managed to read counts; a text it must not be
-        // given yields no rows.
-        if (IsSaneListText(text))
-            ParseList(document, text);
-        else
-            TRACE("list %s: too large, nested too deeply or an element with too many attributes\n", zemPath);
-        return true;
-    }
-    return LoadList(document, xmlPath);
+    const std::string text = CCommonService::GetListXml(zemPath);
+    if (text.empty())
+        return LoadList(list, xmlPath, root);
+    // Whatever was read before a fault counts; a text too large to be a
+    // list yields no rows.
+    if (text.size() <= kMaxListTextBytes)
+        list = ReadListText(text, root);
+    else
+        TRACE("list %s: too large\n", zemPath);
+    return true;
 }
 
 // A map list: read only while it is empty; null when the file does not load.
@@ -386,22 +359,21 @@ std::map<unsigned long, Record>* ReadMapList(std::map<unsigned long, Record>& li
 {
     if (!list.empty())
         return &list;
-    TiXmlDocument document;
-    if (!LoadList(document, path))
+    ListText text;
+    if (!LoadList(text, path, root))
         return nullptr;
-    ForEachRow(document, root,
-               [&](const TiXmlElement* row)
-               {
-                   if (shownOnly && IntAttribute(row, "iState") != 1)
-                       return;
-                   int id = IntAttribute(row, idName);
-                   unsigned long key = static_cast<unsigned long>(id);
-                   if (list.count(key))
-                       return;
-                   Record record;
-                   read(row, id, record);
-                   list.emplace(key, record);
-               });
+    for (const ListRow& row : text.rows)
+    {
+        if (shownOnly && IntAttribute(row, "iState") != 1)
+            continue;
+        int id = IntAttribute(row, idName);
+        unsigned long key = static_cast<unsigned long>(id);
+        if (list.count(key))
+            continue;
+        Record record;
+        read(row, id, record);
+        list.emplace(key, record);
+    }
     return &list;
 }
 
@@ -411,16 +383,15 @@ std::vector<Record>* ReadPlazaList(std::vector<Record>& list, const char* zemPat
 {
     if (!list.empty())
         return &list;
-    TiXmlDocument document;
-    if (LoadPlazaList(document, zemPath, xmlPath))
+    ListText text;
+    if (LoadPlazaList(text, zemPath, xmlPath, "rows"))
     {
-        ForEachRow(document, "rows",
-                   [&](const TiXmlElement* row)
-                   {
-                       Record record;
-                       read(row, record);
-                       list.push_back(record);
-                   });
+        for (const ListRow& row : text.rows)
+        {
+            Record record;
+            read(row, record);
+            list.push_back(record);
+        }
     }
     return &list;
 }
@@ -438,18 +409,18 @@ char* ZEMTools::KeepText(const char* attribute)
 std::map<unsigned long, tagQuickChat>* ZEMTools::GetQuickChatList()
 {
     return ReadMapList(m_QuickChatList, "GameCommon/Chat/QuickChat.xml", "QuickChats", "id", true,
-                       [this](const TiXmlElement* row, int id, tagQuickChat& record)
+                       [this](const ListRow& row, int id, tagQuickChat& record)
                        {
                            record.id = id;
                            record.iState = 1;
-                           record.szText = KeepText(row->Attribute("szText"));
+                           record.szText = KeepText(row.Attribute("szText"));
                        });
 }
 
 std::map<unsigned long, tagExpreesion>* ZEMTools::GetExpreesionList()
 {
     return ReadMapList(m_ExpreesionList, "GameCommon/Chat/Expression.xml", "Expressions", "id", true,
-                       [this](const TiXmlElement* row, int id, tagExpreesion& record)
+                       [this](const ListRow& row, int id, tagExpreesion& record)
                        {
                            record.id = id;
                            record.iState = 1;
@@ -458,15 +429,15 @@ std::map<unsigned long, tagExpreesion>* ZEMTools::GetExpreesionList()
                            record.sumCount = IntAttribute(row, "sumCount");
                            record.repeat = IntAttribute(row, "repeat");
                            record.dely = FloatAttribute(row, "dely");
-                           record.pic = KeepText(row->Attribute("pic"));
-                           record.smalPic = KeepText(row->Attribute("smalPic"));
+                           record.pic = KeepText(row.Attribute("pic"));
+                           record.smalPic = KeepText(row.Attribute("smalPic"));
                        });
 }
 
 std::map<unsigned long, tagFunyExpreesion>* ZEMTools::GetFunyExpressionList()
 {
     return ReadMapList(m_FunyExpressionList, "GameCommon/Chat/FunnyExpression.xml", "FunnyExpressions", "id", true,
-                       [this](const TiXmlElement* row, int id, tagFunyExpreesion& record)
+                       [this](const ListRow& row, int id, tagFunyExpreesion& record)
                        {
                            record.id = id;
                            record.iState = 1;
@@ -478,22 +449,22 @@ std::map<unsigned long, tagFunyExpreesion>* ZEMTools::GetFunyExpressionList()
                            record.sumCount = IntAttribute(row, "sumCount");
                            record.repeat = IntAttribute(row, "repeat");
                            record.dely = FloatAttribute(row, "dely");
-                           record.smalPic1 = KeepText(row->Attribute("smalPic1"));
-                           record.smalPic2 = KeepText(row->Attribute("smalPic2"));
-                           record.picFly = KeepText(row->Attribute("picFly"));
-                           record.picAction = KeepText(row->Attribute("picAction"));
+                           record.smalPic1 = KeepText(row.Attribute("smalPic1"));
+                           record.smalPic2 = KeepText(row.Attribute("smalPic2"));
+                           record.picFly = KeepText(row.Attribute("picFly"));
+                           record.picAction = KeepText(row.Attribute("picAction"));
                        });
 }
 
 std::map<unsigned long, tagfTask>* ZEMTools::GetTaskList()
 {
     return ReadMapList(m_TaskList, "GameCommon/GameHVPokerTask.xml", "GameHVPokerTask", "iId", false,
-                       [this](const TiXmlElement* row, int id, tagfTask& record)
+                       [this](const ListRow& row, int id, tagfTask& record)
                        {
                            record.iId = id;
-                           record.szTaskDescription = KeepText(row->Attribute("szTaskDescription"));
-                           record.szRewardDesCription = KeepText(row->Attribute("szRewardDesCription"));
-                           record.szRewardDesCription2 = KeepText(row->Attribute("szRewardDesCription2"));
+                           record.szTaskDescription = KeepText(row.Attribute("szTaskDescription"));
+                           record.szRewardDesCription = KeepText(row.Attribute("szRewardDesCription"));
+                           record.szRewardDesCription2 = KeepText(row.Attribute("szRewardDesCription2"));
                            record.iCoinCount = IntAttribute(row, "iCoinCount");
                            record.iStatue = IntAttribute(row, "iStatue");
                        });
@@ -503,18 +474,17 @@ CGoodInfo* ZEMTools::GetGoodInfo(unsigned long id)
 {
     if (m_GoodsList.empty())
     {
-        TiXmlDocument document;
-        if (!LoadList(document, "Common/Bag/GameGoods.xml"))
+        ListText text;
+        if (!LoadList(text, "Common/Bag/GameGoods.xml", "rows"))
             return nullptr;
-        ForEachRow(document, "rows",
-                   [this](const TiXmlElement* row)
-                   {
-                       CGoodInfo record;
-                       record.id = static_cast<WORD>(IntAttribute(row, "id") & 0xFFFF);
-                       record.GoodsPicture = KeepText(row->Attribute("GoodsPicture"));
-                       record.name = KeepText(row->Attribute("name"));
-                       m_GoodsList[record.id] = record; // a later row replaces an earlier one
-                   });
+        for (const ListRow& row : text.rows)
+        {
+            CGoodInfo record;
+            record.id = static_cast<WORD>(IntAttribute(row, "id") & 0xFFFF);
+            record.GoodsPicture = KeepText(row.Attribute("GoodsPicture"));
+            record.name = KeepText(row.Attribute("name"));
+            m_GoodsList[record.id] = record; // a later row replaces an earlier one
+        }
     }
     // An unknown id gets an empty record, which also marks the list as read.
     return &m_GoodsList[id];
@@ -523,7 +493,7 @@ CGoodInfo* ZEMTools::GetGoodInfo(unsigned long id)
 std::vector<tagHVVUNO_GameKind>* ZEMTools::GetHVVUNOGameKindList()
 {
     return ReadPlazaList(m_HVVUNOGameKindList, "GamePlaza/Frame/VUNO/Kind.zem", "GamePlaza/Frame/VUNO/Kind.xml",
-                         [](const TiXmlElement* row, tagHVVUNO_GameKind& record)
+                         [](const ListRow& row, tagHVVUNO_GameKind& record)
                          {
                              record.SortID = IntAttribute(row, "SortID");
                              record.KindID = IntAttribute(row, "KindID");
@@ -534,14 +504,14 @@ std::vector<tagHVVUNO_GameKind>* ZEMTools::GetHVVUNOGameKindList()
 std::vector<tagHVVUNO_KeyWord>* ZEMTools::GetHVVUNOKeyWordList()
 {
     return ReadPlazaList(m_HVVUNOKeyWordList, "GamePlaza/Frame/VUNO/KeyWord.zem", "GamePlaza/Frame/VUNO/KeyWord.xml",
-                         [](const TiXmlElement* row, tagHVVUNO_KeyWord& record)
+                         [](const ListRow& row, tagHVVUNO_KeyWord& record)
                          { record.word = RawAttribute(row, "word"); });
 }
 
 std::vector<tagHVVUNO_Server>* ZEMTools::GetHVVUNOServerList()
 {
     return ReadPlazaList(m_HVVUNOServerList, "GamePlaza/Frame/VUNO/Server.zem", "GamePlaza/Frame/VUNO/Server.xml",
-                         [](const TiXmlElement* row, tagHVVUNO_Server& record)
+                         [](const ListRow& row, tagHVVUNO_Server& record)
                          {
                              record.SortID = IntAttribute(row, "SortID");
                              record.KindID = IntAttribute(row, "KindID");

@@ -235,3 +235,19 @@ TEST(CrashReport, MailSettingsFileThatIsNoRegularFileReadsAsMissing)
     EXPECT_EQ(s.strSmtpHost, "");
     EXPECT_EQ(s.strSmtpPassword, "");
 }
+
+TEST(CrashReport, MailSettingsFileTooLargeIsNotUsedAndSaysSo)
+{
+    TempDir dir;
+    fs::path conf = dir.path / "crash.conf";
+    std::ofstream(conf) << "mail_to = a@example.invalid\n";
+    ASSERT_EQ(::truncate(conf.c_str(), 1024 * 1024 + 1), 0);
+    ::setenv("TAVREL_CRASH_CONFIG", conf.c_str(), 1);
+    ::unsetenv("TAVREL_CRASH_MAIL_TO");
+    testing::internal::CaptureStderr();
+    CrashMailSettings s = crashLoadMailSettings();
+    const std::string said = testing::internal::GetCapturedStderr();
+    ::unsetenv("TAVREL_CRASH_CONFIG");
+    EXPECT_EQ(s.strMailTo, "");
+    EXPECT_NE(said.find(conf.string()), std::string::npos) << said;
+}

@@ -13,7 +13,7 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <iconv.h>
-#include <tinyxml.h>
+#include <tinyxml2.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -162,24 +162,24 @@ TEST_F(PackTest, SkinPiecesCloseTheTitleBarAndTheBorders)
 
 TEST_F(PackTest, ExpressionSheetsMatchTheirListRows)
 {
-    TiXmlDocument doc;
-    ASSERT_TRUE(doc.LoadFile(Res("GameCommon/Chat/Expression.xml").c_str())) << doc.ErrorDesc();
-    TiXmlElement* root = doc.FirstChildElement("Expressions");
+    tinyxml2::XMLDocument doc;
+    ASSERT_EQ(doc.LoadFile(Res("GameCommon/Chat/Expression.xml").c_str()), tinyxml2::XML_SUCCESS) << doc.ErrorStr();
+    tinyxml2::XMLElement* root = doc.FirstChildElement("Expressions");
     ASSERT_NE(root, nullptr);
     std::set<int> shown;
-    for (TiXmlElement* row = root->FirstChildElement(); row != nullptr; row = row->NextSiblingElement())
+    for (tinyxml2::XMLElement* row = root->FirstChildElement(); row != nullptr; row = row->NextSiblingElement())
     {
         const char* pic = row->Attribute("pic");
         const char* smalPic = row->Attribute("smalPic");
         ASSERT_TRUE(pic && smalPic && row->Attribute("dely"));
         SCOPED_TRACE(pic);
         int id = 0, state = 0, cols = 0, rows = 0, count = 0, repeat = 0;
-        ASSERT_EQ(row->QueryIntAttribute("id", &id), TIXML_SUCCESS);
-        ASSERT_EQ(row->QueryIntAttribute("iState", &state), TIXML_SUCCESS);
-        ASSERT_EQ(row->QueryIntAttribute("xCount", &cols), TIXML_SUCCESS);
-        ASSERT_EQ(row->QueryIntAttribute("yCount", &rows), TIXML_SUCCESS);
-        ASSERT_EQ(row->QueryIntAttribute("sumCount", &count), TIXML_SUCCESS);
-        ASSERT_EQ(row->QueryIntAttribute("repeat", &repeat), TIXML_SUCCESS);
+        ASSERT_EQ(row->QueryIntAttribute("id", &id), tinyxml2::XML_SUCCESS);
+        ASSERT_EQ(row->QueryIntAttribute("iState", &state), tinyxml2::XML_SUCCESS);
+        ASSERT_EQ(row->QueryIntAttribute("xCount", &cols), tinyxml2::XML_SUCCESS);
+        ASSERT_EQ(row->QueryIntAttribute("yCount", &rows), tinyxml2::XML_SUCCESS);
+        ASSERT_EQ(row->QueryIntAttribute("sumCount", &count), tinyxml2::XML_SUCCESS);
+        ASSERT_EQ(row->QueryIntAttribute("repeat", &repeat), tinyxml2::XML_SUCCESS);
         EXPECT_GT(std::atof(row->Attribute("dely")), 0.0);
         ASSERT_GT(cols, 0);
         ASSERT_GT(rows, 0);
@@ -259,18 +259,18 @@ TEST_F(PackTest, ListsAreGbkAndEveryRowHasTheReadersAttributes)
         }
         EXPECT_NE(bytes.compare(0, 3, "\xEF\xBB\xBF"), 0) << "no byte-order mark";
 
-        TiXmlDocument doc;
-        ASSERT_TRUE(doc.LoadFile(Res(list.path).c_str())) << doc.ErrorDesc();
-        TiXmlElement* root = doc.RootElement();
+        tinyxml2::XMLDocument doc;
+        ASSERT_EQ(doc.LoadFile(Res(list.path).c_str()), tinyxml2::XML_SUCCESS) << doc.ErrorStr();
+        tinyxml2::XMLElement* root = doc.RootElement();
         ASSERT_NE(root, nullptr);
-        EXPECT_STREQ(root->Value(), list.root);
+        EXPECT_STREQ(root->Name(), list.root);
         int rows = 0;
-        for (TiXmlElement* row = root->FirstChildElement(); row != nullptr; row = row->NextSiblingElement())
+        for (tinyxml2::XMLElement* row = root->FirstChildElement(); row != nullptr; row = row->NextSiblingElement())
         {
             ++rows;
             int value = 0;
             for (const char* name : list.ints)
-                EXPECT_EQ(row->QueryIntAttribute(name, &value), TIXML_SUCCESS) << name << " in row " << rows;
+                EXPECT_EQ(row->QueryIntAttribute(name, &value), tinyxml2::XML_SUCCESS) << name << " in row " << rows;
             for (const char* name : list.texts)
                 EXPECT_NE(row->Attribute(name), nullptr) << name << " in row " << rows;
         }
@@ -282,10 +282,11 @@ TEST_F(PackTest, ListsAreGbkAndEveryRowHasTheReadersAttributes)
 
 TEST_F(PackTest, QuickPhrasesFillTheirGridAndFitTheButtons)
 {
-    TiXmlDocument doc;
-    ASSERT_TRUE(doc.LoadFile(Res("GameCommon/Chat/QuickChat.xml").c_str()));
+    tinyxml2::XMLDocument doc;
+    ASSERT_EQ(doc.LoadFile(Res("GameCommon/Chat/QuickChat.xml").c_str()), tinyxml2::XML_SUCCESS);
     std::set<int> shown;
-    for (TiXmlElement* row = doc.RootElement()->FirstChildElement(); row != nullptr; row = row->NextSiblingElement())
+    for (tinyxml2::XMLElement* row = doc.RootElement()->FirstChildElement(); row != nullptr;
+         row = row->NextSiblingElement())
     {
         int id = 0, state = 0;
         row->QueryIntAttribute("id", &id);

@@ -105,6 +105,55 @@ TEST_F(ProfileTest, AWriteReplacesTheFileWholeAndLeavesNoTemporary)
     EXPECT_EQ(EntriesInDir(), 1);
 }
 
+TEST_F(ProfileTest, NamesWithBlanksAtEitherEndAreTheTrimmedNames)
+{
+    // A file written before names were trimmed holds the entry twice.
+    std::ofstream(file_, std::ios::binary) << "[GameOption]\n Volume =1\nVolume=2\n[Other]\nK=v\n";
+    EXPECT_EQ(win::GetPrivateProfileInt(" GameOption\t", " Volume ", 0, file_.c_str()), 1u);
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(win::WritePrivateProfileString(" GameOption ", "Volume ", "7", file_.c_str()));
+    EXPECT_EQ(Contents(), "[GameOption]\nVolume=7\n[Other]\nK=v\n");
+    EXPECT_EQ(win::GetPrivateProfileInt("GameOption", "Volume", 0, file_.c_str()), 7u);
+    ASSERT_TRUE(win::WritePrivateProfileString(" New ", " Key ", "x", file_.c_str()));
+    EXPECT_EQ(win::GetPrivateProfileString("New", "Key", "", file_.c_str()), "x");
+    EXPECT_NE(Contents().find("[New]\nKey=x\n"), std::string::npos);
+
+    // Names no reader could match are refused and change nothing.
+    const std::string before = Contents();
+    for (const char* entry : {";Volume", " ;Volume", " ", ""})
+        EXPECT_FALSE(win::WritePrivateProfileString("GameOption", entry, "1", file_.c_str())) << '"' << entry << '"';
+    EXPECT_FALSE(win::WritePrivateProfileString(" ", "Volume", "1", file_.c_str()));
+    EXPECT_EQ(Contents(), before);
+
+    // A removal removes every copy.
+    std::ofstream(file_, std::ios::binary | std::ios::trunc) << "[S]\nK=1\n K=2\n";
+    ASSERT_TRUE(win::WritePrivateProfileString("S", " K", nullptr, file_.c_str()));
+    EXPECT_EQ(Contents(), "[S]\n");
+    EXPECT_EQ(win::GetPrivateProfileInt("S", "K", 9, file_.c_str()), 9u);
+}
+
+TEST_F(ProfileTest, AProfileTooLargeReadsAsUnsetAndIsNotWritten)
+{
+    // A sparse file of 2 TiB costs no disk, but reading it whole cannot work.
+    for (const off_t size : {off_t(1024 * 1024 + 1), off_t(2) << 40})
+    {
+        std::ofstream(file_, std::ios::binary | std::ios::trunc) << "[GameOption]\nAllowLookon=1\n";
+        ASSERT_EQ(truncate(file_.c_str(), size), 0);
+        win::SetProfilePath(file_);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(win::GetProfileInt("GameOption", "AllowLookon", 5), 5u);
+        EXPECT_FALSE(win::WriteProfileInt("GameOption", "AllowLookon", 0));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(file_), std::string::npos) << said;
+        struct stat info
+        {
+        };
+        ASSERT_EQ(stat(file_.c_str(), &info), 0);
+        EXPECT_EQ(info.st_size, size) << "left as it was";
+        EXPECT_EQ(EntriesInDir(), 1);
+    }
+}
+
 TEST_F(ProfileTest, ApplicationProfileLivesUnderTheConfigFolder)
 {
     const char* old = std::getenv("XDG_CONFIG_HOME");

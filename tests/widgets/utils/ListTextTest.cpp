@@ -2,179 +2,95 @@
 
 #include "widgets/ListText.h"
 
-#include <algorithm>
-#include <random>
 #include <string>
 
-#include <tinyxml.h>
-
-// The check must count at least as deep as TinyXML descends, and at least as
-// many attributes as it puts on one element: a count that falls short lets a
-// text through to the parser's recursion or its quadratic attribute look-up.
+// Literals are GBK at run time, as the pack's lists are.
 
 namespace
 {
 
-std::string Repeat(const std::string& piece, int n)
-{
-    std::string out;
-    for (int i = 0; i < n; ++i)
-        out += piece;
-    return out;
-}
+const char* const kGbkDecl = "<?xml version=\"1.0\" encoding=\"GBK\"?>\n";
 
-// The shape of the tree TinyXML built, partial trees of failed parses included.
-ListTextShape TreeShape(const TiXmlNode* node)
+std::string FirstValue(const ListText& list, const char* name)
 {
-    ListTextShape most{0, 0};
-    for (const TiXmlNode* child = node->FirstChild(); child; child = child->NextSibling())
-    {
-        const ListTextShape shape = TreeShape(child);
-        most.depth = std::max(most.depth, shape.depth);
-        most.attributes = std::max(most.attributes, shape.attributes);
-    }
-    if (const TiXmlElement* element = node->ToElement())
-    {
-        ++most.depth;
-        int attributes = 0;
-        for (const TiXmlAttribute* a = element->FirstAttribute(); a; a = a->Next())
-            ++attributes;
-        most.attributes = std::max(most.attributes, attributes);
-    }
-    return most;
+    if (list.rows.empty() || !list.rows[0].Attribute(name))
+        return "(none)";
+    return list.rows[0].Attribute(name);
 }
-
-ListTextShape ParsedShape(const std::string& text)
-{
-    // In UTF-8 mode the parser steps over a lead byte's trail bytes even past
-    // the end, so the text gets zero bytes to land on.
-    const std::string padded = text + std::string(4, '\0');
-    TiXmlDocument document;
-    document.Parse(padded.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-    return TreeShape(&document);
-}
-
-const ListTextShape kNoLimit{1000, 1000};
 
 } // namespace
 
-TEST(ListText, DepthIsCountedAsTheParserReadsMarkup)
+TEST(ListText, ReadsTheRowsOfTheFirstRootAsWritten)
 {
     struct Case
     {
         const char* what;
         std::string text;
-        int depth;
+        std::size_t rows;
+        std::string firstA; // the first row's attribute "a"
     };
     const Case cases[] = {
-        {"a list", "<?xml version=\"1.0\" encoding=\"GBK\"?>\n<rows><r a=\"1\"/><r>text</r></rows>", 2},
-        {"closes inside a comment close nothing", Repeat("<a><!-- </a> -->", 40), 40},
-        {"closes inside CDATA close nothing", Repeat("<a><![CDATA[</a>]]>", 40), 40},
-        {"quoted values hold '>' and '</'", Repeat("<a x=\"></a>\" y='/>'>", 40), 40},
-        {"a declaration's quoted version holds '>'", Repeat("<a><?xml version=\"></a>\"?>", 40), 40},
-        {"other '<?' and '<!' items end at their first '>'", Repeat("<a><?pi x=\"y>\"<!DOCTYPE d>", 40), 40},
-        {"self-closing elements add no depth", Repeat("<a/>", 40) + Repeat("<b x='1' />", 40), 1},
-        {"a UTF-8 lead byte takes the '<' of a close with it", "\xEF\xBB\xBF" + Repeat("<a>\xF0</a>", 40), 40},
-        {"so does a lead byte after a declaration naming UTF-8",
-         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + Repeat("<a>\xE4</a>", 40), 40},
-        {"stray closes at the top do not count below zero", Repeat("</a>", 40) + Repeat("<a>", 3), 3},
+        {"the pack's form", std::string(kGbkDecl) + "<rows>\r\n<row a=\"金币\" b='2'/>\n<x a=\"\">t</x></rows>", 2,
+         "金币"},
+        {"no declaration, a byte order mark", "\xEF\xBB\xBF<rows><r a=\"\xE5\xA4\xA7\"/></rows>", 1, "\xE5\xA4\xA7"},
+        {"entities; an '&' that names none is dropped",
+         "<rows><r a=\"&amp;&lt;&gt;&quot;&apos;&#65;&#x42; A&B &bogus; &\"/></rows>", 1, "&<>\"'AB AB bogus; "},
+        {"a GBK text's character reference is GBK", std::string(kGbkDecl) + "<rows><r a='&#x91D1;&#24065;'/></rows>", 1,
+         "金币"},
+        {"a UTF-8 text's is UTF-8", "<?xml version=\"1.0\" encoding=\"utf-8\"?><rows><r a='&#x5927;'/></rows>", 1,
+         "\xE5\xA4\xA7"},
+        {"as with a declaration naming no encoding", "<?xml version=\"1.0\"?><rows><r a='&#x5927;'/></rows>", 1,
+         "\xE5\xA4\xA7"},
+        {"values hold quotes of the other kind, '>' and '</'", "<rows><r a=\"'></rows>\" b='\"'/></rows>", 1,
+         "'></rows>"},
+        {"a bare value", "<rows><r a=1 b=2/></rows>", 1, "1"},
+        {"comments and CDATA hold no rows", "<rows><!-- <r a='x'/> --><![CDATA[<r/>]]><r a='y'/></rows>", 1, "y"},
+        {"a row's children are no rows", "<rows><r a='1'><s a='2'/><s/></r></rows>", 1, "1"},
+        {"only the first top-level root counts",
+         "<other><r a='o'/></other><rows><r a='1'/></rows><rows><r/><r/></rows>", 1, "1"},
+        {"text after the last element ends the reading", "<rows><r a='1'/></rows> trailing <", 1, "1"},
+        {"a root of its own name only", "<?xml version='1.0'?><wrong><r a='1'/></wrong>", 0, "(none)"},
     };
     for (const Case& c : cases)
     {
-        EXPECT_EQ(MeasureListText(c.text, kNoLimit).depth, c.depth) << c.what;
-        EXPECT_GE(MeasureListText(c.text, kNoLimit).depth, ParsedShape(c.text).depth) << c.what;
+        const ListText list = ReadListText(c.text, "rows");
+        EXPECT_TRUE(list.wellFormed) << c.what;
+        EXPECT_EQ(list.rows.size(), c.rows) << c.what;
+        EXPECT_EQ(FirstValue(list, "a"), c.firstA) << c.what;
     }
-    EXPECT_TRUE(IsSaneListText(Repeat("<a>", kMaxListDepth)));
-    EXPECT_FALSE(IsSaneListText(Repeat("<a>", kMaxListDepth + 1)));
-    EXPECT_FALSE(IsSaneListText(std::string(kMaxListTextBytes + 1, ' ')));
+    EXPECT_EQ(FirstValue(ReadListText("<rows><r a='1' b=\"x y\"/></rows>", "rows"), "b"), "x y");
 }
 
-TEST(ListText, AttributesAreCountedPerElement)
+TEST(ListText, AFaultKeepsTheRowsReadBeforeIt)
 {
     struct Case
     {
         const char* what;
         std::string text;
-        int attributes;
+        std::size_t rows;
     };
     const Case cases[] = {
-        {"a row", "<rows><r id=\"1\" iState='1' szText=\"a\"/><r id=\"2\"/></rows>", 3},
-        {"'=' inside a value is no attribute", "<r a=\"x=y z=w\" b='c=\"d\"'/>", 2},
-        {"a declaration's values belong to no element", "<?xml version=\"1.0\" encoding=\"GBK\"?><r/>", 0},
+        {"empty", "", 0},
+        {"blanks only", " \n\t", 0},
+        {"cut inside a row", "<rows><r a=\"1\"/><r a=\"2\"", 2},
+        {"cut inside a value", "<rows><r a=\"1\"/><r a=\"2", 2},
+        {"a root left open", "<rows><r a=\"1\"/>", 1},
+        {"a close of another name", "<rows><r a=\"1\"></s></rows>", 1},
+        {"a name given twice", "<rows><r a=\"1\"/><r a=\"2\" a=\"3\"/><r a=\"4\"/></rows>", 2},
+        {"a character reference that is not whole", "<rows><r a=\"1\"/><r a='&#x' b=\"x;'>\"/></rows>", 2},
+        {"a character reference of no digits", "<rows><r a=\"1\"/><r a='&#;'/></rows>", 2},
+        {"a name without a value", "<rows><r a=\"1\"/><r a/></rows>", 2},
+        {"a quote inside a bare value", "<rows><r a=\"1\"/><r b=1\"/></rows>", 2},
+        {"'/' not closing the tag", "<rows><r a=\"1\"/><r b=\"1\" / ></rows>", 2},
     };
     for (const Case& c : cases)
     {
-        EXPECT_EQ(MeasureListText(c.text, kNoLimit).attributes, c.attributes) << c.what;
-        EXPECT_GE(MeasureListText(c.text, kNoLimit).attributes, ParsedShape(c.text).attributes) << c.what;
-    }
-    auto row = [](int n)
-    {
-        std::string text = "<r";
-        for (int i = 0; i < n; ++i)
-            text += " a" + std::to_string(i) + "=''";
-        return text + "/>";
-    };
-    EXPECT_TRUE(IsSaneListText(row(kMaxListAttributes)));
-    EXPECT_FALSE(IsSaneListText(row(kMaxListAttributes + 1)));
-}
-
-TEST(ListText, DepthNeverFallsShortOfTheParsersTree)
-{
-    // Texts stitched from the pieces where a naive reading and the parser's
-    // differ, compared with the tree the parser builds from each.
-    const char* const pieces[] = {
-        "<a>",
-        "</a>",
-        "<b x=\"1\">",
-        "</b>",
-        "<c/>",
-        "<!--",
-        "-->",
-        "<![CDATA[",
-        "]]>",
-        "<?xml ",
-        "?>",
-        "version=\"1\" ",
-        "encoding=\"UTF-8\" ",
-        "encoding='GBK' ",
-        "\"",
-        "'",
-        ">",
-        "/>",
-        "/",
-        "=",
-        " ",
-        "\xEF\xBB\xBF",
-        "\xF0",
-        "\xE4",
-        "\xC3",
-        "<!",
-        "<?",
-        "&#60;",
-        "&lt;",
-        "x",
-        "<",
-        "</",
-        "\r\n",
-        "<a ",
-        "y",
-        "z=\"<a>\" ",
-        "w='</a>' ",
-        "<_",
-        "<\xE4>",
-        "</\xE4>",
-    };
-    std::mt19937 random(20261227);
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof pieces / sizeof pieces[0] - 1);
-    std::uniform_int_distribution<int> length(1, 80);
-    for (int n = 0; n < 20000; ++n)
-    {
-        std::string text;
-        for (int k = length(random); k > 0; --k)
-            text += pieces[pick(random)];
-        const ListTextShape counted = MeasureListText(text, kNoLimit);
-        const ListTextShape parsed = ParsedShape(text);
-        ASSERT_GE(counted.depth, parsed.depth) << text;
-        ASSERT_GE(counted.attributes, parsed.attributes) << text;
+        const ListText list = ReadListText(c.text, "rows");
+        EXPECT_FALSE(list.wellFormed) << c.what;
+        EXPECT_EQ(list.rows.size(), c.rows) << c.what;
+        if (c.rows)
+        {
+            EXPECT_EQ(FirstValue(list, "a"), "1") << c.what;
+        }
     }
 }

@@ -345,50 +345,34 @@ TEST_F(ToolsListsTest, ListPathThatIsNoRegularFileReadsAsMissing)
     EXPECT_EQ(m_tools.GetQuickChatList()->size(), 1u);
 }
 
-TEST_F(ToolsListsTest, DeeplyNestedOrOversizedListsReadAsMalformed)
+TEST_F(ToolsListsTest, RealListsOfAnyLengthAreRead)
 {
-    auto nested = [](const char* root, int depth, const char* open = "<r>")
-    {
-        std::string text = std::string(kDecl) + "<" + root + ">";
-        for (int i = 0; i < depth; ++i)
-            text += open;
-        for (int i = 0; i < depth; ++i)
-            text += "</r>";
-        return text + "</" + root + ">";
-    };
-    // Fifty thousand levels overflow the parser's stack.
-    Write(kQuickChat, nested("QuickChats", 50000));
-    EXPECT_EQ(m_tools.GetQuickChatList(), nullptr);
-    Write(kExpression, nested("Expressions", kMaxListDepth, "<r id=\"1\" iState=\"1\">"));
-    EXPECT_EQ(m_tools.GetExpreesionList(), nullptr) << "one level past the bound, with the root";
+    // GBK names whose lead bytes a UTF-8 reading would take the closing quote with.
+    std::string goods;
+    for (int id = 1; id <= 40; ++id)
+        goods += "<row id=\"" + std::to_string(id) + "\" name=\"金币\" GoodsPicture=\"Common/Bag/goods_" +
+                 std::to_string(id) + ".png\"/>\n";
+    WriteList(kGoods, "rows", goods);
+    CGoodInfo* last = m_tools.GetGoodInfo(40);
+    ASSERT_NE(last, nullptr);
+    EXPECT_STREQ(last->name, "\xE9\x87\x91\xE5\xB8\x81");
+    EXPECT_STREQ(last->GoodsPicture, "Common/Bag/goods_40.png");
 
-    // One row with more attributes than any: the parser would look each one up
-    // among those before it, about ten seconds for fifty thousand.
-    std::string wide = "<r id=\"1\" iState=\"1\"";
-    for (int i = 0; i < 50000; ++i)
-        wide += " a" + std::to_string(i) + "=\"\"";
-    WriteList(kQuickChat, "QuickChats", wide + "/>");
-    EXPECT_EQ(m_tools.GetQuickChatList(), nullptr);
+    std::string phrases;
+    for (int id = 0; id < 40; ++id)
+        phrases += "<QuickChat id=\"" + std::to_string(id) + "\" iState=\"1\" szText=\"大家好\"/>\n";
+    WriteList(kQuickChat, "QuickChats", phrases);
+    auto* chats = m_tools.GetQuickChatList();
+    ASSERT_NE(chats, nullptr);
+    ASSERT_EQ(chats->size(), 40u);
+    EXPECT_STREQ(chats->at(39).szText, "\xE5\xA4\xA7\xE5\xAE\xB6\xE5\xA5\xBD");
 
-    // Larger than any list, though flat.
-    std::string rows;
-    for (int id = 0; rows.size() <= kMaxListTextBytes; ++id)
-        rows += "<r id=\"" + std::to_string(id) + "\" iState=\"1\" szText=\"row\"/>\n";
-    WriteList(kTask, "GameHVPokerTask", rows);
-    EXPECT_EQ(m_tools.GetTaskList(), nullptr);
+    // UTF-8 with a byte order mark and no declaration.
+    Write(kTask, "\xEF\xBB\xBF<GameHVPokerTask>\r\n<t iId=\"3\" iCoinCount=\"7\"/>\r\n</GameHVPokerTask>\r\n");
+    ASSERT_NE(m_tools.GetTaskList(), nullptr);
+    EXPECT_EQ(m_tools.GetTaskList()->at(3).iCoinCount, 7);
 
-    // The deciphered form is refused before the parser as well: no rows, and
-    // no fall-back either, as for any text that does not parse.
-    const std::string dir = "GamePlaza/Frame/VUNO/";
-    std::filesystem::create_directories(dir);
-    ASSERT_TRUE(CCommonService::WriteListFile(dir + "Kind.zem", nested("rows", 50000)));
-    WriteList(dir + "Kind.xml", "rows", "<r SortID=\"9\"/>");
-    EXPECT_TRUE(m_tools.GetHVVUNOGameKindList()->empty());
-    Write(dir + "Server.xml", nested("rows", 50000));
-    EXPECT_TRUE(m_tools.GetHVVUNOServerList()->empty());
-
-    // Rows a few levels deep and commented-out rows by the hundred are real
-    // lists and still read.
+    // Rows a few levels deep and commented-out rows by the hundred.
     std::string commented = "<!--\n";
     for (int i = 0; i < 500; ++i)
         commented += "<r id=\"9\" iState=\"1\"><old/></r>\n";
@@ -396,4 +380,77 @@ TEST_F(ToolsListsTest, DeeplyNestedOrOversizedListsReadAsMalformed)
               commented + "-->\n<r id=\"1\" iState=\"1\"><a><b><c/></b></a></r>\r\n<r id=\"2\" iState=\"1\"/>");
     ASSERT_NE(m_tools.GetFunyExpressionList(), nullptr);
     EXPECT_EQ(m_tools.GetFunyExpressionList()->size(), 2u);
+
+    // As many rows as the size bound holds; one byte more is no list.
+    const std::string head = std::string(kDecl) + "<Expressions>\n";
+    const std::string tail = "</Expressions>\n";
+    std::string rows;
+    int count = 0;
+    for (;; ++count)
+    {
+        const std::string row = "<r id=\"" + std::to_string(count) + "\" iState=\"1\" pic=\"p.png\"/>\n";
+        if (head.size() + rows.size() + row.size() + tail.size() > kMaxListTextBytes)
+            break;
+        rows += row;
+    }
+    rows.append(kMaxListTextBytes - head.size() - rows.size() - tail.size(), '\n');
+    Write(kExpression, head + rows + tail);
+    ASSERT_NE(m_tools.GetExpreesionList(), nullptr);
+    EXPECT_EQ(m_tools.GetExpreesionList()->size(), static_cast<std::size_t>(count));
+    Write(kExpression, head + rows + " " + tail);
+    ZEMTools fresh;
+    EXPECT_EQ(fresh.GetExpreesionList(), nullptr);
+}
+
+TEST_F(ToolsListsTest, HostileListsAreReadOrRefusedWithoutHarm)
+{
+    // Each text as a file and a deciphered text for every reader; a crash or
+    // a hang here fails the test.
+    auto upTo = [](std::string text, const std::string& piece)
+    {
+        while (text.size() + piece.size() <= kMaxListTextBytes)
+            text += piece;
+        return text;
+    };
+    std::string attributes = "<QuickChats k='&#x' k2=\"x;'><r id='1' iState='1'";
+    for (int i = 0; attributes.size() < kMaxListTextBytes - 64; ++i)
+        attributes += " a" + std::to_string(i) + "=''";
+    std::string distinct = "<QuickChats><r id='1' iState='1'";
+    for (int i = 0; distinct.size() < kMaxListTextBytes - 64; ++i)
+        distinct += " a" + std::to_string(i) + "=''";
+    std::string balanced = "<QuickChats>";
+    for (int i = 0; i < 100000; ++i)
+        balanced += "<r>";
+    for (int i = 0; i < 100000; ++i)
+        balanced += "</r>";
+    balanced += "</QuickChats>";
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        bool loads; // as a file: a list, else null
+    };
+    const Case cases[] = {
+        {"a character reference across a quote and '>', then nesting", upTo("<QuickChats k='&#x' k2=\"x;'>", "<row>"),
+         false},
+        {"the same, then one element of a hundred thousand attributes", attributes + "/></QuickChats>", false},
+        {"declarations that never end", upTo("", "<?xml "), true},
+        {"nesting never closed", upTo("<QuickChats>", "<r>"), false},
+        {"nesting closed again", balanced, true},
+        {"a row of a hundred thousand names", distinct + "/></QuickChats>", true},
+        {"one name given a hundred thousand times", upTo("<QuickChats><r id='1' iState='1'", " a=''"), false},
+    };
+    const std::string dir = "GamePlaza/Frame/VUNO/";
+    std::filesystem::create_directories(dir);
+    for (const Case& c : cases)
+    {
+        ASSERT_LE(c.text.size(), kMaxListTextBytes) << c.what;
+        ZEMTools tools;
+        Write(kQuickChat, c.text);
+        EXPECT_EQ(tools.GetQuickChatList() != nullptr, c.loads) << c.what;
+        ASSERT_TRUE(CCommonService::WriteListFile(dir + "Kind.zem", c.text));
+        EXPECT_TRUE(tools.GetHVVUNOGameKindList()->empty()) << c.what;
+        Write(dir + "Server.xml", c.text);
+        EXPECT_TRUE(tools.GetHVVUNOServerList()->empty()) << c.what;
+    }
 }
