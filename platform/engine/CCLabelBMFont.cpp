@@ -3,6 +3,7 @@
 #include "engine/CCSprite.h"
 #include "engine/CCTexture2D.h"
 #include "engine/backend/BMFontFile.h"
+#include "engine/backend/LabelTextCheck.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -163,6 +164,7 @@ void CCLabelBMFont::setOpacity(GLubyte opacity)
 
 void CCLabelBMFont::updateLabel()
 {
+    textbackend::CheckLabelText(m_sString);
     removeAllChildrenWithCleanup(true);
     if (!m_pConfiguration)
         return;

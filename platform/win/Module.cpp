@@ -3,8 +3,10 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "win/Debug.h"
@@ -15,6 +17,22 @@ namespace
 {
 
 thread_local std::string t_moduleError;
+
+struct ModuleCandidate
+{
+    std::string path;
+    const char* role;
+    bool exists;
+};
+
+// Where LoadLibrary looks for a name: the candidates tried in order, up to the
+// first that exists, and the path it hands to dlopen.
+struct ModuleSearch
+{
+    std::string fileName; // the mapped name
+    std::vector<ModuleCandidate> candidates;
+    std::string path;
+};
 
 bool EndsWithDll(const std::string& name)
 {
@@ -55,6 +73,54 @@ bool FileExists(const std::string& path)
     return access(path.c_str(), F_OK) == 0;
 }
 
+ModuleSearch SearchModule(const char* moduleFile)
+{
+    ModuleSearch search;
+    search.fileName = MapModuleFileName(moduleFile);
+    search.path = search.fileName;
+    if (search.fileName.empty() || search.fileName.find('/') != std::string::npos)
+        return search;
+    const std::pair<std::string, const char*> folders[] = {{GetExecutableDirectory(), "beside the program"},
+                                                           {LibraryDirectory(), "beside the library"}};
+    for (const auto& [folder, role] : folders)
+    {
+        if (folder.empty())
+            continue;
+        const std::string candidate = folder + "/" + search.fileName;
+        if (!search.candidates.empty() && search.candidates.back().path == candidate)
+            continue;
+        search.candidates.push_back({candidate, role, FileExists(candidate)});
+        if (search.candidates.back().exists)
+        {
+            search.path = candidate;
+            break;
+        }
+    }
+    return search;
+}
+
+// What a failed load tried, one place a line, so that a missing file can be
+// put where the loader looks.
+std::string DescribeFailedSearch(const char* moduleFile, const ModuleSearch& search, const std::string& reason)
+{
+    std::string text = "cannot load the module " + std::string(moduleFile) + " (file " + search.fileName + ").";
+    if (search.fileName.find('/') != std::string::npos)
+        return text + " A name with a folder is loaded from that path only:\n  " + reason;
+    text += " Searched:";
+    for (const ModuleCandidate& candidate : search.candidates)
+    {
+        text += "\n  " + candidate.path + " (" + candidate.role + "): ";
+        if (candidate.exists)
+            return text + "found, not loadable: " + reason;
+        text += "not there";
+    }
+    const char* ldPath = std::getenv("LD_LIBRARY_PATH");
+    text += "\n  the loader's path (";
+    if (ldPath != nullptr && *ldPath != '\0')
+        text += "LD_LIBRARY_PATH=" + std::string(ldPath) + ", ";
+    return text + "the program's run path, the system's library folders): " + reason;
+}
+
 } // namespace
 
 std::string GetExecutableDirectory()
@@ -81,18 +147,7 @@ std::string MapModuleFileName(const char* moduleFile)
 
 std::string ResolveModulePath(const char* moduleFile)
 {
-    const std::string mapped = MapModuleFileName(moduleFile);
-    if (mapped.empty() || mapped.find('/') != std::string::npos)
-        return mapped;
-    for (const std::string& folder : {GetExecutableDirectory(), LibraryDirectory()})
-    {
-        if (folder.empty())
-            continue;
-        const std::string candidate = folder + "/" + mapped;
-        if (FileExists(candidate))
-            return candidate;
-    }
-    return mapped;
+    return SearchModule(moduleFile).path;
 }
 
 HMODULE LoadLibrary(LPCSTR moduleFile)
@@ -103,14 +158,13 @@ HMODULE LoadLibrary(LPCSTR moduleFile)
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    const std::string path = ResolveModulePath(moduleFile);
+    const ModuleSearch search = SearchModule(moduleFile);
     dlerror();
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen(search.path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr)
     {
         const char* reason = dlerror();
-        t_moduleError = reason ? reason : ("cannot load " + path);
-        TRACE("LoadLibrary(%s): %s\n", moduleFile, t_moduleError.c_str());
+        t_moduleError = DescribeFailedSearch(moduleFile, search, reason ? reason : "dlopen gave no reason");
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }

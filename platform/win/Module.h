@@ -21,7 +21,7 @@ std::string MapModuleFileName(const char* moduleFile);
 std::string ResolveModulePath(const char* moduleFile);
 
 // Null on failure; GetLastError() is ERROR_MOD_NOT_FOUND and GetModuleErrorText()
-// holds the loader's reason.
+// holds the file name, each place searched and the loader's reason, one a line.
 HMODULE LoadLibrary(LPCSTR moduleFile);
 // Null when the symbol is missing (ERROR_PROC_NOT_FOUND).
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName);

@@ -4,6 +4,7 @@
 // The spelling of the class name is part of the interface.
 #pragma once
 
+#include <cstdio>
 #include <cstring>
 
 #include "templates/BoundedText.h"
@@ -32,7 +33,8 @@ public:
     CTempldateHelper& operator=(const CTempldateHelper&) = delete;
 
     // Drops any earlier object and module, then loads, resolves and creates. On failure the
-    // reason is in GetErrorDescribe(); the module may stay loaded until CloseInstance.
+    // reason is in GetErrorDescribe(); the module may stay loaded until CloseInstance. A module
+    // that cannot be loaded is also reported on stderr with its file and the folders searched.
     bool CreateInstance()
     {
         CloseInstance();
@@ -43,6 +45,8 @@ public:
             m_hDllInstance = win::LoadLibrary(m_szModuleDllName);
             if (m_hDllInstance == nullptr)
             {
+                // The error text names only the module; whoever installs the file needs the folders searched.
+                std::fprintf(stderr, "tavrel: %s\n", win::GetModuleErrorText().c_str());
                 FormatAnsiText(m_szDescribe, sizeof(m_szDescribe), "“%s”模块加载失败", m_szModuleDllName);
                 return false;
             }

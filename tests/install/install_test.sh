@@ -107,7 +107,7 @@ pcdir=$(dirname "$(find "$prefix" -name tavrel.pc | head -n 1)")
 mkdir -p "$scratch/game-pc"
 if flags=$("${clean_env[@]}" PKG_CONFIG_PATH="$pcdir" pkg-config --cflags --libs tavrel) &&
    libdir=$("${clean_env[@]}" PKG_CONFIG_PATH="$pcdir" pkg-config --variable=libdir tavrel) &&
-   g++ -std=c++17 -Wall -Wextra -Wpedantic -Werror -I"$here/game" "$here/game/main.cpp" \
+   g++ -std=c++17 -Wall -Wextra -Wpedantic -Werror -I"$here/game" "$here/game/main.cpp" "$here/game/SeatNotes.cpp" \
      -o "$scratch/game-pc/sample_game" $flags -Wl,-rpath,"$libdir" \
      >"$scratch/pc-game.log" 2>&1; then
   check_ldd "$scratch/game-pc/sample_game" game

@@ -18,11 +18,16 @@ clean_env=(env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$scratch" LANG=C.UTF-8
 check_session() {
   local name=$1 log=$2 status=$3 ok=1
   [ "$status" = 0 ] || ok=0
-  for line in "game 我的游戏 on Tavrel" "plaza: game connected" "hook OnGetServerInfoFinish chairs=4" \
-              "hook OnEventUserEnter user=7 name=阿明 chair=1" "hook OnGameMessage sub=5 size=3" \
-              "hook OnGameMessage sub=200 size=0" "relay 2/3 leave" "game ended"; do
+  for line in "game 我的游戏 on Tavrel" "game shows 等待发牌 waiting" "plaza: game connected" \
+              "hook OnGetServerInfoFinish chairs=4" "hook OnEventUserEnter user=7 name=阿明 chair=1" \
+              "hook OnGameMessage sub=5 size=3" "hook OnGameMessage sub=200 size=0" "relay 2/3 leave" "game ended"; do
     grep -qF -- "$line" "$log" || { ok=0; echo "    missing: $line" >&2; }
   done
+  # The game's Chinese text reaches its label as UTF-8.
+  if grep -qF "text that is not UTF-8" "$log"; then
+    ok=0
+    echo "    a label got text that is not UTF-8" >&2
+  fi
   if [ "$ok" = 0 ]; then
     fail "$name: the session did not pass (exit $status)"
     show "$log"

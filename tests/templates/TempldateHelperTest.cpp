@@ -6,6 +6,7 @@
 #include "TestInterface.h"
 #include "templates/TempldateHelper.h"
 #include "win/CodePage.h"
+#include "win/Module.h"
 
 namespace
 {
@@ -88,6 +89,28 @@ TEST_F(TempldateHelperTest, EachFailureLeavesItsOwnText)
         EXPECT_EQ(helper.GetModuleHandle(), nullptr);
         EXPECT_EQ(Events(), c.events) << c.proc;
     }
+}
+
+// The error text names only the module; stderr also gets the file and the
+// folders the loader searched, with its reason.
+TEST_F(TempldateHelperTest, ModuleThatCannotBeLoadedIsReportedOnStderr)
+{
+    TestObjectHelper helper("NoSuchTestModule.dll", "CreateTestObject");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(helper.CreateInstance());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_STREQ(helper.GetErrorDescribe(), "“NoSuchTestModule.dll”模块加载失败");
+    for (const std::string& part :
+         {std::string("tavrel: cannot load the module NoSuchTestModule.dll (file libNoSuchTestModule.so)"),
+          win::GetExecutableDirectory() + "/libNoSuchTestModule.so (beside the program): not there",
+          std::string("the loader's path ("), std::string("libNoSuchTestModule.so: cannot open shared object file")})
+        EXPECT_NE(said.find(part), std::string::npos) << "missing: " << part << "\nin: " << said;
+
+    // A module that loads says nothing.
+    TestObjectHelper good(kModule, "CreateTestObject");
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(good.CreateInstance());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(TempldateHelperTest, LongErrorTextIsCutOnACharacterBoundary)

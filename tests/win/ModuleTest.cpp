@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "win/Module.h"
 
@@ -38,12 +43,53 @@ TEST(Module, DllNameIsFoundBesideTheProgramFirst)
     EXPECT_EQ(win::ResolveModulePath("./tavrel_win.dll"), "./libtavrel_win.so");
 }
 
-TEST(Module, MissingModuleAndSymbolAreReported)
+// The text of a failed load names the file, every place looked in and the
+// loader's own reason, so that whoever installs the module knows where it goes.
+TEST(Module, FailedLoadNamesTheFileAndEachPlaceSearched)
 {
-    EXPECT_EQ(win::LoadLibrary("NoSuchModuleAnywhere.dll"), nullptr);
-    EXPECT_EQ(win::GetLastError(), DWORD(ERROR_MOD_NOT_FOUND));
-    EXPECT_NE(win::GetModuleErrorText().find("libNoSuchModuleAnywhere.so"), std::string::npos);
+    const std::string here = win::GetExecutableDirectory();
+    // A file where the loader looks first that is no shared object.
+    const std::string broken = "ModuleTestBroken" + std::to_string(getpid());
+    const std::string brokenPath = here + "/lib" + broken + ".so";
+    std::ofstream(brokenPath) << "not a shared object";
+    struct Case
+    {
+        std::string module;
+        std::vector<std::string> lines; // each must appear, in this order
+    } cases[] = {
+        {"NoSuchModuleAnywhere.dll",
+         {"cannot load the module NoSuchModuleAnywhere.dll (file libNoSuchModuleAnywhere.so). Searched:",
+          // The test's program and libtavrel_win.so share one folder, listed once.
+          "\n  " + here + "/libNoSuchModuleAnywhere.so (beside the program): not there\n  the loader's path (",
+          "libNoSuchModuleAnywhere.so: cannot open shared object file"}},
+        {broken + ".dll",
+         {"(file lib" + broken + ".so). Searched:",
+          "\n  " + brokenPath + " (beside the program): found, not loadable: " + brokenPath + ":"}},
+        {"/no/such/folder/Name.dll",
+         {"(file /no/such/folder/libName.so). A name with a folder is loaded from that path only:",
+          "/no/such/folder/libName.so: cannot open shared object file"}},
+    };
+    for (const Case& c : cases)
+    {
+        win::SetLastError(ERROR_SUCCESS);
+        EXPECT_EQ(win::LoadLibrary(c.module.c_str()), nullptr) << c.module;
+        EXPECT_EQ(win::GetLastError(), DWORD(ERROR_MOD_NOT_FOUND)) << c.module;
+        const std::string text = win::GetModuleErrorText();
+        std::size_t at = 0;
+        for (const std::string& line : c.lines)
+        {
+            at = text.find(line, at);
+            EXPECT_NE(at, std::string::npos) << "missing: " << line << "\nin: " << text;
+        }
+    }
+    std::remove(brokenPath.c_str());
+    // Gone again, the file is reported as not there.
+    EXPECT_EQ(win::LoadLibrary((broken + ".dll").c_str()), nullptr);
+    EXPECT_NE(win::GetModuleErrorText().find(brokenPath + " (beside the program): not there"), std::string::npos);
+}
 
+TEST(Module, MissingSymbolIsReported)
+{
     // The program itself is a module; the executable's folder is where test modules sit.
     HMODULE self = win::GetModuleHandle(nullptr);
     ASSERT_NE(self, nullptr);

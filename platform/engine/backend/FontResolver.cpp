@@ -1,5 +1,7 @@
 #include "engine/backend/FontResolver.h"
 
+#include "engine/backend/LabelTextCheck.h"
+
 #include <fontconfig/fontconfig.h>
 #include <iconv.h>
 
@@ -14,23 +16,6 @@ namespace textbackend
 {
 namespace
 {
-
-bool IsValidUtf8(const std::string& s)
-{
-    size_t i = 0;
-    while (i < s.size())
-    {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
-        if (extra < 0 || i + extra >= s.size())
-            return false;
-        for (int k = 1; k <= extra; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
-                return false;
-        i += extra + 1;
-    }
-    return true;
-}
 
 struct IconvCloser
 {

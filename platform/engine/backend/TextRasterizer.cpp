@@ -1,6 +1,7 @@
 #include "engine/backend/TextRasterizer.h"
 
 #include "engine/backend/FontResolver.h"
+#include "engine/backend/LabelTextCheck.h"
 #include "win/FileSystem.h"
 
 #include <SDL.h>
@@ -170,6 +171,7 @@ bool ProvidesAll(const Font* font, const std::string& text)
 
 const Font* OpenFont(const std::string& name, float size, const std::string& text)
 {
+    CheckLabelText(text);
     int pixels = std::max(1, static_cast<int>(std::lround(size)));
     const Font* font = OpenFace(ResolveFont(name), pixels);
     if (font && !text.empty() && !ProvidesAll(font, text))

@@ -17,7 +17,8 @@ class Font; // one face at one pixel size; owned by the cache below
 
 // The face for a font name at a size, able to draw `text`: when the named face
 // lacks a glyph of the text the Chinese fallback face is taken instead.
-// Null only when no font is installed at all.
+// Null only when no font is installed at all. Every text a label draws passes
+// here first, so here it is checked to be UTF-8 (LabelTextCheck.h).
 const Font* OpenFont(const std::string& name, float size, const std::string& text = std::string());
 
 int LineHeight(const Font* font);

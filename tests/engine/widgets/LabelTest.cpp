@@ -2,6 +2,12 @@
 
 #include "engine/CCLabelBMFont.h"
 #include "engine/CCLabelTTF.h"
+#include "engine/CCTextFieldTTF.h"
+#include "engine/backend/LabelTextCheck.h"
+#include "engine/ui/UIRichText.h"
+
+#include <cstdlib>
+#include <functional>
 
 // Texts handed to labels are UTF-8 (u8""); plain literals here are GBK, as the font
 // names the library passes are.
@@ -144,4 +150,100 @@ TEST_F(LabelBMFontTest, MissingOrMalformedFontFilesGiveNull)
     std::string malformed = writeFile("bad.fnt", "common lineHeight=abc\npage id=0 file=\"x.png\"\n");
     for (const std::string& file : {dir + "absent.fnt", noPage, malformed, std::string()})
         EXPECT_EQ(nullptr, CCLabelBMFont::create("15", file.c_str())) << file;
+}
+
+// Labels take UTF-8. Given GBK text (here a plain literal), every kind of label
+// says so on stderr, once per process. Each case runs in a process of its own,
+// where nothing has been reported yet, and exits with the number of reports.
+class LabelTextCheckTest : public LabelBMFontTest
+{
+protected:
+    void SetUp() override
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        LabelBMFontTest::SetUp();
+    }
+
+    static int reportsWhile(const std::function<void()>& use)
+    {
+        testing::internal::CaptureStderr();
+        use();
+        const std::string said = testing::internal::GetCapturedStderr();
+        std::fputs(said.c_str(), stderr);
+        int reports = 0;
+        for (size_t at = said.find(kReport); at != std::string::npos; at = said.find(kReport, at + 1))
+            ++reports;
+        return reports;
+    }
+
+    static constexpr const char* kReport = "tavrel: a label was given text that is not UTF-8";
+};
+
+TEST_F(LabelTextCheckTest, TextThatIsNotUtf8IsReportedOncePerProcess)
+{
+    const std::string fnt = writeDigitFont("digits");
+    const char* gbk = "等待发牌 waiting";
+    const char* utf8 = u8"等待发牌 waiting";
+    auto allKinds = [&fnt](const char* text)
+    {
+        CCLabelTTF::create(text, "宋体", 20);
+        CCLabelTTF::create("", "宋体", 20)->setString(text);
+        CCTextFieldTTF::textFieldWithPlaceHolder(text, "宋体", 13);
+        CCTextFieldTTF::textFieldWithPlaceHolder("", "宋体", 13)->setString(text);
+        ui::RichText* rich = ui::RichText::create();
+        rich->pushBackElement(ui::RichElementText::create(1, ccWHITE, 255, text, "黑体", 16));
+        rich->formatText();
+        CCLabelBMFont::create(text, fnt.c_str());
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> use;
+        int reports;
+    } cases[] = {
+        {"TrueType label, twice", [&] { CCLabelTTF::create(gbk, "宋体", 20)->setString("等待 again"); }, 1},
+        {"text field", [&] { CCTextFieldTTF::textFieldWithPlaceHolder(gbk, "宋体", 13); }, 1},
+        {"rich text",
+         [&]
+         {
+             ui::RichText* rich = ui::RichText::create();
+             rich->pushBackElement(ui::RichElementText::create(1, ccWHITE, 255, gbk, "黑体", 16));
+             rich->formatText();
+         },
+         1},
+        {"bitmap-font label", [&] { CCLabelBMFont::create("1", fnt.c_str())->setString(gbk); }, 1},
+        {"every kind", [&] { allKinds(gbk); }, 1},
+        {"every kind in UTF-8", [&] { allKinds(utf8); }, 0},
+    };
+    // The text as GBK, so that the reader sees what was meant, and the helper.
+    const std::string said =
+        std::string(u8"\"等待发牌 waiting\" read as GBK.*") + "AnsiToLabelText\\(\\) from widgets/LabelText\\.h";
+    for (const Case& c : cases)
+        EXPECT_EXIT(std::_Exit(reportsWhile(c.use)), testing::ExitedWithCode(c.reports), c.reports ? said : "")
+            << c.name;
+}
+
+TEST(LabelText, Utf8IsToldFromEverythingElse)
+{
+    struct Case
+    {
+        std::string text;
+        bool valid;
+    } cases[] = {
+        {"", true},
+        {"plain ascii", true},
+        {u8"é 等待 😀", true},
+        {"\xF4\x8F\xBF\xBF", true},  // U+10FFFF
+        {"等待", false},             // GBK
+        {"\x80", false},             // a continuation byte alone
+        {"\xE7\xAD", false},         // cut short
+        {"\xC0\x80", false},         // overlong
+        {"\xE0\x80\xAF", false},     // overlong
+        {"\xED\xA0\x80", false},     // a surrogate
+        {"\xF4\x90\x80\x80", false}, // above U+10FFFF
+        {"\xF5\x80\x80\x80", false},
+        {"ok\xE7\x41\x89", false}, // a lead without its continuation
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(textbackend::IsValidUtf8(c.text), c.valid) << testing::PrintToString(c.text);
 }

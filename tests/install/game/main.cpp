@@ -1,21 +1,22 @@
-// The smallest game on the installed frame: it opens a window, connects to
-// the plaza named by its /RoomToken: argument, prints the hooks it receives
-// ("hook ..."), and leaves when the server says the table is over (100/200).
-// Run from a copy of the resource pack, it shows the frame around the table.
+// The smallest game on the installed frame: it opens a window with a table
+// that says "等待发牌 waiting", connects to the plaza named by its /RoomToken:
+// argument, prints the hooks it receives ("hook ..."), and leaves when the
+// server says the table is over (100/200). Run from a copy of the resource
+// pack, it shows the frame around the table.
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include <tavrel/TavrelVersion.h>
+#include <tavrel/engine/CCLabelTTF.h>
 #include <tavrel/frame/GameFrameApp.h>
 #include <tavrel/frame/GameFrameDlg.h>
 #include <tavrel/frame/GameFrameScene.h>
 #include <tavrel/widgets/Director.h>
+#include <tavrel/widgets/LabelText.h>
 #include <tavrel/widgets/Layer.h>
 #include <tavrel/win/CodePage.h>
-
-#include "common/UserData.h"
 
 namespace
 {
@@ -26,6 +27,11 @@ void say(const std::string& line)
     std::fflush(stdout);
 }
 
+// The content area of the window, inside the frame's skin.
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+// The game server's message that ends the table.
 constexpr WORD SUB_S_GAME_OVER = 200;
 
 class CSampleGame : public CGameFrameDlg
@@ -68,9 +74,18 @@ public:
     {
         GameFrameApp::InitApp();
         ZEMScene* pScene = ZEMScene::create();
-        if (pScene == nullptr)
+        ZEMLayer* pTable = ZEMLayer::create();
+        if (pScene == nullptr || pTable == nullptr)
             return false;
-        pScene->addChild(ZEMLayer::create());
+        // The scene sits at (3, -30) in the window; lifted by 33, the table's
+        // (0, 0) is the bottom left corner of the content area.
+        pTable->setPosition(CCPoint(0, 33));
+        pScene->addChild(pTable);
+        // Labels take UTF-8; this file's literals are GBK.
+        CCLabelTTF* pStatus = CCLabelTTF::create(AnsiToLabelText("等待发牌 waiting").c_str(), "宋体", 24);
+        pStatus->setPosition(CCPoint(kWidth / 2, kHeight / 2));
+        pTable->addChild(pStatus);
+        say(std::string("game shows ") + pStatus->getString());
         // The frame's images are read from the working folder.
         if (std::filesystem::exists("Common/MsgBox/ditu.png"))
             if (CGameFrameScene* pFrame = CGameFrameScene::create())
@@ -92,7 +107,7 @@ int main()
     // any other character set.
     say(std::string("game ") + win::AnsiToUtf8Lossy("我的游戏") + " on Tavrel " + TAVREL_VERSION_STRING);
     CSampleApp app;
-    ZEMDirector::getInstance()->init(640, 480, "我的游戏");
+    ZEMDirector::getInstance()->init(kWidth, kHeight, "我的游戏");
     app.runApp();
     say("game ended");
     return 0;

@@ -12,3 +12,5 @@ struct SampleSeatNote
     int chair;
     const char* note;
 };
+
+extern const SampleSeatNote kSampleSeatNotes[];
