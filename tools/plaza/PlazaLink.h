@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <sys/types.h>
+#include <sys/un.h>
 #include <vector>
 
 #include "win/FileMapping.h"
@@ -39,6 +40,9 @@ public:
     bool Open(const std::string& blockName, std::uint32_t peerId, std::string* error, std::size_t blockBytes = 16,
               std::uint16_t sizeWord = 16);
     void Close();
+    // Removes the block's and the socket's names, so that no new game finds them;
+    // the game already connected keeps its link and its view of the block.
+    void RemoveNames();
 
     // Waits up to timeoutMs for the game's channel to connect. Only a peer of
     // our own uid is kept.
@@ -46,6 +50,8 @@ public:
     bool Connected() const { return m_client >= 0; }
     void DropClient();
 
+    // False with errno saying why: ENOTCONN without a client, EMSGSIZE for more
+    // than a message carries, else what the socket said.
     bool Send(std::uint16_t main, std::uint16_t sub, const void* data, std::size_t size);
     // Sends bytes as one datagram exactly as given (malformed-input tests).
     bool SendRaw(const void* datagram, std::size_t size);
@@ -68,7 +74,13 @@ public:
     pid_t ClientPid() const { return m_clientPid; }
 
 private:
+    // Takes the peer id's lock and makes sure nobody listens on its socket.
+    bool ClaimPeer(const sockaddr_un& addr, std::string* error);
+
     std::unique_ptr<win::SharedMapping> m_block;
+    bool m_blockNamed = false; // its name is still ours to remove
+    int m_lock = -1;           // held for as long as the socket is ours
+    std::string m_lockPath;
     std::string m_socketPath;
     std::uint32_t m_peerId = 0;
     int m_listen = -1;
