@@ -429,7 +429,7 @@ int PlaySteps(Session& session, const std::vector<plaza::Step>& steps)
             {
                 Say("plaza: got expected \"" + step.pattern + "\"");
             }
-            else
+            else if (!Stopping()) // a stop cut the wait short: nothing is missing
             {
                 Say("plaza: MISSING expected client message \"" + step.pattern + "\" (script line " +
                     std::to_string(step.line) + ")");
