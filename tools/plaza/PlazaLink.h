@@ -36,7 +36,9 @@ public:
 
     // Creates the block (mode 0600, never an existing one) of blockBytes bytes,
     // writes sizeWord at offset 0 and peerId at offset 12, and listens on the
-    // socket for peerId. A failure leaves nothing behind and says why in error.
+    // socket for peerId. A peer id that a live plaza serves (it holds the id's
+    // lock, or anything answers on its socket) is refused; a stale socket is
+    // replaced. A failure leaves nothing behind and says why in error.
     bool Open(const std::string& blockName, std::uint32_t peerId, std::string* error, std::size_t blockBytes = 16,
               std::uint16_t sizeWord = 16);
     void Close();

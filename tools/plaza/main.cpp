@@ -148,6 +148,8 @@ struct Session
                     const std::string what = std::to_string(answer.wMainCmdID) + "/" + std::to_string(answer.wSubCmdID);
                     if (link.Send(IPC_MAIN_SOCKET, IPC_SUB_SOCKET_RECV, &answer, sizeof(answer)))
                         Say("plaza: answered heartbeat with " + what);
+                    else if (errno == EPIPE || errno == ECONNRESET)
+                        Say("plaza: the client left before the heartbeat answer " + what); // a game that leaves
                     else
                         SendFailed("the heartbeat answer " + what);
                 }
