@@ -25,6 +25,7 @@
 #include "engine/CCDirector.h"
 #include "engine/CCEGLView.h"
 #include "engine/CCApplication.h"
+#include "engine/CCEndSignals.h"
 #include "engine/CCMessageBox.h"
 #include "engine/CCScriptSupport.h"
 #include "engine/CCIMEDispatcher.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "crash/CrashReport.h"
+#include "engine/CCEndSignals.h"
 #include "widgets/Director.h"
 #include "win/Debug.h"
 #include "win/Display.h"
@@ -17,6 +18,7 @@ GameFrameApp::GameFrameApp()
 
 GameFrameApp::~GameFrameApp()
 {
+    CCRemoveEndSignals();
     crashUninstall();
 }
 
@@ -31,6 +33,10 @@ void GameFrameApp::runApp()
 bool GameFrameApp::InitApp()
 {
     InstallCrashReport();
+    // A termination signal (a session manager's, the plaza's, Ctrl-C) is no
+    // click on the close button: the program leaves at once, without asking.
+    if (!CCInstallEndSignals([](int) { ZEMDirector::getInstance()->exitGame(); }))
+        TRACE("frame: no pipe for the termination signals; they end the program at once\n");
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -54,6 +55,16 @@ bool PrepareDirectory(const std::string& dir, std::string* error)
     return true;
 }
 
+// A datagram goes whole or not at all; a short count would still be a fault.
+bool Sent(ssize_t sent, std::size_t whole)
+{
+    if (sent == static_cast<ssize_t>(whole))
+        return true;
+    if (sent >= 0)
+        errno = EMSGSIZE;
+    return false;
+}
+
 } // namespace
 
 PlazaLink::~PlazaLink()
@@ -83,6 +94,7 @@ bool PlazaLink::Open(const std::string& blockName, std::uint32_t peerId, std::st
         *error = std::string("cannot create block ") + blockName + ": " + win::MappingErrorText(mappingError);
         return false;
     }
+    m_blockNamed = true;
     unsigned char* view = BlockBytes();
     // A block cut short (to play a malformed one) gets the fields that fit.
     constexpr std::size_t kSizeEnd = offsetof(tagShareMemory, wDataSize) + sizeof(tagShareMemory::wDataSize);
@@ -109,6 +121,12 @@ bool PlazaLink::Open(const std::string& blockName, std::uint32_t peerId, std::st
         return false;
     }
     std::memcpy(addr.sun_path, m_socketPath.c_str(), m_socketPath.size() + 1);
+    if (!ClaimPeer(addr, error))
+    {
+        m_socketPath.clear(); // another plaza's: not ours to remove
+        Close();
+        return false;
+    }
     m_listen = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
     if (m_listen < 0)
     {
@@ -127,9 +145,79 @@ bool PlazaLink::Open(const std::string& blockName, std::uint32_t peerId, std::st
     return true;
 }
 
+bool PlazaLink::ClaimPeer(const sockaddr_un& addr, std::string* error)
+{
+    // The lock says a live plaza of this build holds the id; it goes with its
+    // holder, so a crashed plaza's leaves nothing in the way.
+    const std::string lockPath = m_socketPath + ".lock";
+    for (;;)
+    {
+        const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0)
+        {
+            *error = Errno("cannot open " + lockPath);
+            return false;
+        }
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0)
+        {
+            const bool held = errno == EWOULDBLOCK;
+            *error = held ? "another plaza is serving channel id " + std::to_string(m_peerId) + " (" + m_socketPath +
+                                "); give this one another --peer"
+                          : Errno("cannot lock " + lockPath);
+            close(fd);
+            return false;
+        }
+        // The holder may have removed the name between our open and our lock.
+        struct stat held
+        {
+        };
+        struct stat named
+        {
+        };
+        if (fstat(fd, &held) == 0 && stat(lockPath.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+            held.st_dev == named.st_dev)
+        {
+            m_lock = fd;
+            m_lockPath = lockPath;
+            break;
+        }
+        close(fd);
+    }
+    // Whoever else listens there without the lock (a plaza that took no lock)
+    // still answers a connect; a socket nobody listens on refuses it and is stale.
+    const int probe = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (probe < 0)
+    {
+        *error = Errno("cannot make socket");
+        return false;
+    }
+    const bool answered = connect(probe, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) == 0 ||
+                          errno == EAGAIN || errno == EINPROGRESS;
+    close(probe);
+    if (answered)
+    {
+        *error = "a live listener holds " + m_socketPath + " (channel id " + std::to_string(m_peerId) +
+                 "); give this plaza another --peer";
+        return false;
+    }
+    return true;
+}
+
 void PlazaLink::Close()
 {
     DropClient();
+    RemoveNames();
+    m_block.reset();
+    if (m_lock >= 0)
+    {
+        close(m_lock);
+        m_lock = -1;
+    }
+    m_peerId = 0;
+}
+
+void PlazaLink::RemoveNames()
+{
     if (m_listen >= 0)
     {
         close(m_listen);
@@ -140,12 +228,16 @@ void PlazaLink::Close()
         unlink(m_socketPath.c_str());
         m_socketPath.clear();
     }
-    if (m_block)
+    // The lock's name goes while the lock is still held: a plaza that opened it
+    // meanwhile finds it no longer named and tries again.
+    if (!m_lockPath.empty())
     {
-        m_block->Unlink();
-        m_block.reset();
+        unlink(m_lockPath.c_str());
+        m_lockPath.clear();
     }
-    m_peerId = 0;
+    if (m_block && m_blockNamed)
+        m_block->Unlink();
+    m_blockNamed = false;
 }
 
 bool PlazaLink::Accept(int timeoutMs)
@@ -214,7 +306,10 @@ void PlazaLink::DropClient()
 bool PlazaLink::Send(std::uint16_t main, std::uint16_t sub, const void* data, std::size_t size)
 {
     if (m_client < 0 || size > channel::kMaxData)
+    {
+        errno = m_client < 0 ? ENOTCONN : EMSGSIZE;
         return false;
+    }
     unsigned char head[channel::kHeadSize];
     channel::Head h;
     h.main = main;
@@ -240,7 +335,10 @@ bool PlazaLink::Send(std::uint16_t main, std::uint16_t sub, const void* data, st
 bool PlazaLink::SendRaw(const void* datagram, std::size_t size)
 {
     if (m_client < 0)
+    {
+        errno = ENOTCONN;
         return false;
+    }
     return Sent(send(m_client, datagram, size, MSG_NOSIGNAL), size);
 }
 

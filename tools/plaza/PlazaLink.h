@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <sys/types.h>
+#include <sys/un.h>
 #include <vector>
 
 #include "win/FileMapping.h"
@@ -38,10 +39,15 @@ public:
 
     // Creates the block (mode 0600, never an existing one) of blockBytes bytes,
     // writes sizeWord at offset 0 and peerId at offset 12, and listens on the
-    // socket for peerId. A failure leaves nothing behind and says why in error.
+    // socket for peerId. A peer id that a live plaza serves (it holds the id's
+    // lock, or anything answers on its socket) is refused; a stale socket is
+    // replaced. A failure leaves nothing behind and says why in error.
     bool Open(const std::string& blockName, std::uint32_t peerId, std::string* error, std::size_t blockBytes = 16,
               std::uint16_t sizeWord = 16);
     void Close();
+    // Removes the block's and the socket's names, so that no new game finds them;
+    // the game already connected keeps its link and its view of the block.
+    void RemoveNames();
 
     // Waits up to timeoutMs for the game's channel to connect. Only a peer of
     // our own uid is kept.
@@ -49,8 +55,10 @@ public:
     bool Connected() const { return m_client >= 0; }
     void DropClient();
 
-    // A game that leaves its queue full for the send timeout is taken for stuck: the
-    // send fails and the plaza hangs up, so that it never waits for it without end.
+    // False with errno saying why: ENOTCONN without a client, EMSGSIZE for more
+    // than a message carries, else what the socket said. A game that leaves its
+    // queue full for the send timeout is taken for stuck: the send fails and the
+    // plaza hangs up (ClientStalled), so that it never waits for it without end.
     bool Send(std::uint16_t main, std::uint16_t sub, const void* data, std::size_t size);
     // Sends bytes as one datagram exactly as given (malformed-input tests).
     bool SendRaw(const void* datagram, std::size_t size);
@@ -79,8 +87,13 @@ private:
     void ApplySendTimeout();
     // The end of a send: true when all of it went; a send that timed out hangs up.
     bool Sent(ssize_t sent, std::size_t whole);
+    // Takes the peer id's lock and makes sure nobody listens on its socket.
+    bool ClaimPeer(const sockaddr_un& addr, std::string* error);
 
     std::unique_ptr<win::SharedMapping> m_block;
+    bool m_blockNamed = false; // its name is still ours to remove
+    int m_lock = -1;           // held for as long as the socket is ours
+    std::string m_lockPath;
     std::string m_socketPath;
     std::uint32_t m_peerId = 0;
     int m_listen = -1;

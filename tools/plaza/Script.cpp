@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "channel/ChannelWire.h"
 #include "common/GameProtocol.h"
 #include "common/PlazaProtocol.h"
 #include "common/RecvPacketHelper.h"
@@ -106,21 +107,27 @@ const std::vector<Field> kAttributeFields = {
 #undef NUMBER_FIELD
 #undef TEXT_FIELD
 
+// 0 to 15, or -1 for a character that is no hex digit (strtol would also take
+// a sign or blanks).
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 std::uint32_t Number(const std::string& text)
 {
     if (text.empty())
         throw Fault("empty number");
-    std::size_t used = 0;
     unsigned long long value = 0;
-    try
-    {
-        value = std::stoull(text, &used, 0);
-    }
-    catch (const std::exception&)
-    {
-        throw Fault("not a number: " + text);
-    }
-    if (used != text.size() || value > 0xFFFFFFFFull)
+    if (!ReadNumber(text, &value))
+        throw Fault("not a number: " + text + " (decimal or 0x hex)");
+    if (value > 0xFFFFFFFFull)
         throw Fault("not a 32-bit number: " + text);
     return static_cast<std::uint32_t>(value);
 }
@@ -152,12 +159,11 @@ std::vector<unsigned char> Hex(const std::string& text)
         throw Fault("odd number of hex digits");
     for (std::size_t i = 0; i < digits.size(); i += 2)
     {
-        char pair[3] = {digits[i], digits[i + 1], 0};
-        char* end = nullptr;
-        long value = std::strtol(pair, &end, 16);
-        if (end != pair + 2)
-            throw Fault("bad hex digits: " + std::string(pair));
-        bytes.push_back(static_cast<unsigned char>(value));
+        const int high = HexDigit(digits[i]);
+        const int low = HexDigit(digits[i + 1]);
+        if (high < 0 || low < 0)
+            throw Fault("bad hex digits: " + digits.substr(i, 2));
+        bytes.push_back(static_cast<unsigned char>(high * 16 + low));
     }
     return bytes;
 }
@@ -236,7 +242,7 @@ void ApplySize(const Command& c, std::vector<unsigned char>& data)
     if (!Has(c, "size"))
         return;
     const std::uint32_t size = Number(Value(c, "size"));
-    if (size > CHANNEL_MAX_DATA)
+    if (size > channel::kMaxData)
         throw Fault("size= is more than a message carries: " + std::to_string(size));
     data.resize(size, 0);
 }
@@ -595,6 +601,15 @@ Step Build(const Command& c)
         what << ' ' << k << '=' << v;
     step.text = what.str();
     verb->build(c, step);
+    // Caught here, not at the send: the game must not start on a script that
+    // cannot be played.
+    for (const Message& m : step.messages)
+        if (m.data.size() > channel::kMaxData)
+            throw Fault(c.verb + " makes a message of " + std::to_string(m.data.size()) +
+                        " data bytes, more than the " + std::to_string(channel::kMaxData) + " a message carries");
+    if (step.raw.size() > channel::kMaxDatagram)
+        throw Fault("raw makes a datagram of " + std::to_string(step.raw.size()) + " bytes, more than the " +
+                    std::to_string(channel::kMaxDatagram) + " a datagram carries");
     return step;
 }
 
@@ -660,6 +675,32 @@ std::vector<Word> Split(const std::string& line)
 }
 
 } // namespace
+
+bool ReadNumber(const std::string& text, unsigned long long* value)
+{
+    // Decimal, leading zeros and all, or 0x hex: never octal, no sign, no blanks.
+    std::size_t at = 0;
+    unsigned base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+    {
+        at = 2;
+        base = 16;
+    }
+    if (at == text.size())
+        return false;
+    unsigned long long result = 0;
+    for (; at < text.size(); ++at)
+    {
+        const int digit = HexDigit(text[at]);
+        if (digit < 0 || static_cast<unsigned>(digit) >= base)
+            return false;
+        if (result > (ULLONG_MAX - static_cast<unsigned>(digit)) / base)
+            return false;
+        result = result * base + static_cast<unsigned>(digit);
+    }
+    *value = result;
+    return true;
+}
 
 bool ParseScript(const std::string& text, std::vector<Step>* steps, std::string* error)
 {

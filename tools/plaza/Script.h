@@ -48,4 +48,8 @@ struct Step
 // "line N: what is wrong" in error.
 bool ParseScript(const std::string& text, std::vector<Step>* steps, std::string* error);
 
+// A whole number as scripts and options write it: decimal (a leading zero
+// keeps it decimal) or 0x hex. False for anything else or a value past 64 bits.
+bool ReadNumber(const std::string& text, unsigned long long* value);
+
 } // namespace plaza

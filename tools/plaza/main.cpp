@@ -4,9 +4,10 @@
 // every message the client sends as one decoded line ("client ...").
 //
 // Exit status: 0 when every expected client message came and the game ended
-// normally; 1 when an expected message is missing; 2 on a usage, script or
-// set-up fault (a usage or script fault starts no game); 3 when the game
-// failed (non-zero exit or killed by a signal).
+// normally; 1 when an expected message is missing or a message could not be
+// sent; 2 on a usage, script or set-up fault (a usage or script fault starts
+// no game); 3 when the game failed (non-zero exit or killed by a signal) or
+// had to be stopped; 128 + N when signal N (SIGTERM, SIGINT) stopped the plaza.
 
 #include <cerrno>
 #include <chrono>
@@ -39,6 +40,42 @@ namespace
 
 using Clock = std::chrono::steady_clock;
 
+// Set by SIGTERM or SIGINT: the plaza stops its game, removes its names and exits.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+void OnStopSignal(int sig)
+{
+    g_stopSignal = sig;
+}
+
+bool Stopping()
+{
+    return g_stopSignal != 0;
+}
+
+// Without SA_RESTART, so that a signal cuts a wait short.
+void InstallStopSignals()
+{
+    struct sigaction action
+    {
+    };
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+// Sleeps up to ms, waking early when the plaza is being stopped.
+void Nap(int ms)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    while (!Stopping() && Clock::now() < deadline)
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        std::this_thread::sleep_for(std::chrono::milliseconds(left < 20 ? left : 20));
+    }
+}
+
 void Say(const std::string& line)
 {
     std::fputs(line.c_str(), stdout);
@@ -60,6 +97,16 @@ struct Session
     std::vector<std::string> received; // decoded client lines
     std::vector<bool> matched;
     bool closedSaid = false;
+    int failedSends = 0;
+
+    // Says why a send failed (errno as the link left it) and counts it.
+    void SendFailed(const std::string& what)
+    {
+        const std::string reason =
+            link.ClientStalled() ? "the game stopped reading; hung up" : std::string(std::strerror(errno));
+        Say("plaza: could not send " + what + ": " + reason);
+        ++failedSends;
+    }
 
     // Takes what the client sent for up to timeoutMs (0: only what is there).
     void Drain(int timeoutMs)
@@ -71,17 +118,21 @@ struct Session
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
             if (left < 0)
                 left = 0;
+            // Stopping: what is queued is still taken, but nothing waited for.
+            if (Stopping() && left > 0)
+                return;
             if (!link.Connected())
             {
-                if (left > 0)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(left));
+                Nap(left);
                 return;
             }
             plaza::Message message;
             switch (link.Receive(&message, left))
             {
             case plaza::PlazaLink::Recv::kTimeout:
-                return;
+                if (left == 0 || Clock::now() >= deadline)
+                    return;
+                break; // a signal cut the wait short
             case plaza::PlazaLink::Recv::kClosed:
                 if (!closedSaid)
                     Say("plaza: the client closed the link");
@@ -96,21 +147,17 @@ struct Session
                 if (plaza::IsHeartbeat(message))
                 {
                     const tagSocketCommand answer{MDM_GF_FRAME, SUB_GF_HEARTBEAT_ANSWER};
+                    const std::string what = std::to_string(answer.wMainCmdID) + "/" + std::to_string(answer.wSubCmdID);
                     if (link.Send(IPC_MAIN_SOCKET, IPC_SUB_SOCKET_RECV, &answer, sizeof(answer)))
-                        Say("plaza: answered heartbeat with " + std::to_string(answer.wMainCmdID) + "/" +
-                            std::to_string(answer.wSubCmdID));
+                        Say("plaza: answered heartbeat with " + what);
+                    else if (errno == EPIPE || errno == ECONNRESET)
+                        Say("plaza: the client left before the heartbeat answer " + what); // a game that leaves
                     else
-                        Say("plaza: could not answer the heartbeat" + WhyNotSent());
+                        SendFailed("the heartbeat answer " + what);
                 }
                 break;
             }
         }
-    }
-
-    // Why the last send failed, to follow "could not send ...".
-    std::string WhyNotSent() const
-    {
-        return link.ClientStalled() ? " (the game stopped reading; hung up)" : " (link closed)";
     }
 
     void Record(const std::string& line)
@@ -136,7 +183,7 @@ struct Session
                 }
             }
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-            if (left <= 0)
+            if (left <= 0 || Stopping())
                 return false;
             Drain(static_cast<int>(left > 50 ? 50 : left));
         }
@@ -172,9 +219,22 @@ bool WaitGame(pid_t pid, int timeoutMs, int* status)
             return true;
         if (done < 0 && errno != EINTR)
             return true;
-        if (Clock::now() >= deadline)
+        if (Clock::now() >= deadline || Stopping())
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// Sends the game SIGTERM, waits up to timeoutMs, then kills it.
+void StopGame(pid_t game, int timeoutMs, int* status)
+{
+    kill(game, SIGTERM);
+    if (WaitGame(game, timeoutMs, status))
+        return;
+    Say("plaza: the game did not end on SIGTERM, killing it");
+    kill(game, SIGKILL);
+    while (waitpid(game, status, 0) < 0 && errno == EINTR)
+    {
     }
 }
 
@@ -192,16 +252,14 @@ struct Options
     std::vector<std::string> program; // the game and its arguments, possibly none
 };
 
-// A whole number from min to max, or a usage fault that names the option.
-long OptionNumber(const char* option, const char* text, long min, long max)
+// A whole number from 0 to max, or a usage fault that names the option.
+long OptionNumber(const char* option, const char* text, long max)
 {
-    errno = 0;
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 0);
-    if (errno != 0 || end == text || *end != '\0' || value < min || value > max)
-        throw std::runtime_error(std::string("--") + option + " wants a number from " + std::to_string(min) + " to " +
-                                 std::to_string(max) + ", got \"" + text + "\"");
-    return value;
+    unsigned long long value = 0;
+    if (!plaza::ReadNumber(text, &value) || value > static_cast<unsigned long long>(max))
+        throw std::runtime_error(std::string("--") + option + " wants a number from 0 to " + std::to_string(max) +
+                                 ", got \"" + text + "\"");
+    return static_cast<long>(value);
 }
 
 enum OptionId
@@ -256,25 +314,25 @@ bool ParseOptions(int argc, char** argv, Options* options)
             options->blockName = optarg;
             break;
         case kPeer:
-            options->peer = static_cast<std::uint32_t>(OptionNumber(name, optarg, 0, 0xFFFFFFFFL));
+            options->peer = static_cast<std::uint32_t>(OptionNumber(name, optarg, 0xFFFFFFFFL));
             break;
         case kConnectTimeout:
-            options->connectTimeout = static_cast<int>(OptionNumber(name, optarg, 0, INT_MAX));
+            options->connectTimeout = static_cast<int>(OptionNumber(name, optarg, INT_MAX));
             break;
         case kLinger:
-            options->linger = static_cast<int>(OptionNumber(name, optarg, 0, INT_MAX));
+            options->linger = static_cast<int>(OptionNumber(name, optarg, INT_MAX));
             break;
         case kExitTimeout:
-            options->exitTimeout = static_cast<int>(OptionNumber(name, optarg, 0, INT_MAX));
+            options->exitTimeout = static_cast<int>(OptionNumber(name, optarg, INT_MAX));
             break;
         case kSendTimeout:
-            options->sendTimeout = static_cast<int>(OptionNumber(name, optarg, 1, INT_MAX));
+            options->sendTimeout = static_cast<int>(OptionNumber(name, optarg, INT_MAX));
             break;
         case kBlockSize:
-            options->blockSize = static_cast<std::size_t>(OptionNumber(name, optarg, 0, INT_MAX));
+            options->blockSize = static_cast<std::size_t>(OptionNumber(name, optarg, INT_MAX));
             break;
         case kSizeWord:
-            options->sizeWord = OptionNumber(name, optarg, 0, 0xFFFF);
+            options->sizeWord = OptionNumber(name, optarg, 0xFFFF);
             break;
         case kHelp:
         case 'h':
@@ -322,6 +380,8 @@ bool AwaitGame(Session& session, pid_t game, int timeoutMs, int* status, bool* g
     auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!session.link.Accept(50))
     {
+        if (Stopping())
+            return false;
         if (game > 0 && waitpid(game, status, WNOHANG) == game)
         {
             *gameEnded = true;
@@ -334,10 +394,7 @@ bool AwaitGame(Session& session, pid_t game, int timeoutMs, int* status, bool* g
     {
         Say(*gameEnded ? "plaza: the game ended without connecting" : "plaza: no game connected in time");
         if (game > 0 && !*gameEnded)
-        {
-            kill(game, SIGTERM);
-            WaitGame(game, 1000, status);
-        }
+            StopGame(game, 1000, status);
         return false;
     }
     char window[16];
@@ -350,9 +407,13 @@ bool AwaitGame(Session& session, pid_t game, int timeoutMs, int* status, bool* g
 int PlaySteps(Session& session, const std::vector<plaza::Step>& steps)
 {
     int missing = 0;
+    const std::string at = " (script line ";
     for (const plaza::Step& step : steps)
     {
         session.Drain(0);
+        // A session that could not be played as written is not played on.
+        if (Stopping() || session.failedSends > 0)
+            break;
         switch (step.kind)
         {
         case plaza::Step::Kind::kSend:
@@ -361,14 +422,14 @@ int PlaySteps(Session& session, const std::vector<plaza::Step>& steps)
                 if (session.link.Send(m.main, m.sub, m.data.data(), m.data.size()))
                     Say("plaza: sent " + std::to_string(m.main) + "/" + std::to_string(m.sub) + " " + step.text);
                 else
-                    Say("plaza: could not send " + step.text + session.WhyNotSent());
+                    session.SendFailed(step.text + at + std::to_string(step.line) + ")");
             }
             break;
         case plaza::Step::Kind::kRaw:
             if (session.link.SendRaw(step.raw.data(), step.raw.size()))
                 Say("plaza: sent raw datagram of " + std::to_string(step.raw.size()) + " bytes");
             else
-                Say("plaza: could not send raw datagram" + session.WhyNotSent());
+                session.SendFailed("raw datagram" + at + std::to_string(step.line) + ")");
             break;
         case plaza::Step::Kind::kPause:
             session.Drain(step.milliseconds);
@@ -378,7 +439,7 @@ int PlaySteps(Session& session, const std::vector<plaza::Step>& steps)
             {
                 Say("plaza: got expected \"" + step.pattern + "\"");
             }
-            else
+            else if (!Stopping()) // a stop cut the wait short: nothing is missing
             {
                 Say("plaza: MISSING expected client message \"" + step.pattern + "\" (script line " +
                     std::to_string(step.line) + ")");
@@ -401,17 +462,12 @@ int PlaySteps(Session& session, const std::vector<plaza::Step>& steps)
 
 // The exit status the game's end gives: 3 when it failed or had to be
 // stopped, else 0.
-int FinishGame(pid_t game, bool gameEnded, int status, int exitTimeout)
+int FinishGame(pid_t game, bool gameEnded, int status)
 {
-    if (!gameEnded && !WaitGame(game, exitTimeout, &status))
+    if (!gameEnded)
     {
         Say("plaza: the game did not end, stopping it");
-        kill(game, SIGTERM);
-        if (!WaitGame(game, 1000, &status))
-        {
-            kill(game, SIGKILL);
-            WaitGame(game, 1000, &status);
-        }
+        StopGame(game, 1000, &status);
         return 3;
     }
     if (WIFSIGNALED(status))
@@ -423,11 +479,51 @@ int FinishGame(pid_t game, bool gameEnded, int status, int exitTimeout)
     return WEXITSTATUS(status) != 0 ? 3 : 0;
 }
 
+// After SIGTERM or SIGINT: no new game finds the block or the socket, the
+// game is stopped (what it says meanwhile is still printed), then the link
+// closes. The exit status names the signal.
+int StopSession(Session& session, pid_t game, bool gameEnded, int exitTimeout)
+{
+    const int sig = g_stopSignal;
+    Say(std::string("plaza: stopped by ") + (sig == SIGINT ? "SIGINT" : "SIGTERM"));
+    session.link.RemoveNames();
+    int status = 0;
+    if (game > 0 && !gameEnded && waitpid(game, &status, WNOHANG) != game)
+    {
+        Say("plaza: stopping the game");
+        kill(game, SIGTERM);
+        const auto deadline = Clock::now() + std::chrono::milliseconds(exitTimeout);
+        bool ended = false;
+        while (!ended && Clock::now() < deadline)
+        {
+            session.Drain(0);
+            ended = waitpid(game, &status, WNOHANG) == game;
+            if (!ended)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (ended)
+        {
+            Say("plaza: the game ended");
+        }
+        else
+        {
+            Say("plaza: the game did not end on SIGTERM, killing it");
+            kill(game, SIGKILL);
+            while (waitpid(game, &status, 0) < 0 && errno == EINTR)
+            {
+            }
+        }
+    }
+    session.link.Close();
+    return 128 + sig;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     std::signal(SIGPIPE, SIG_IGN);
+    InstallStopSignals();
     Options options;
     try
     {
@@ -461,6 +557,8 @@ int main(int argc, char** argv)
         }
     }
 
+    if (Stopping())
+        return 128 + g_stopSignal;
     Session session;
     std::string error;
     const std::uint16_t word = options.sizeWord >= 0 ? static_cast<std::uint16_t>(options.sizeWord)
@@ -478,20 +576,26 @@ int main(int argc, char** argv)
     int status = 0;
     bool gameEnded = false;
     if (!AwaitGame(session, game, options.connectTimeout, &status, &gameEnded))
-        return 2;
+        return Stopping() ? StopSession(session, game, gameEnded, options.exitTimeout) : 2;
 
     const int missing = PlaySteps(session, steps);
     session.Drain(options.linger);
+    if (Stopping())
+        return StopSession(session, game, gameEnded, options.exitTimeout);
     if (session.link.Connected())
     {
         session.link.DropClient();
         Say("plaza: hung up");
     }
 
-    int code = missing > 0 ? 1 : 0;
+    int code = missing > 0 || session.failedSends > 0 ? 1 : 0;
     if (game > 0)
     {
-        const int gameCode = FinishGame(game, gameEnded, status, options.exitTimeout);
+        if (!gameEnded)
+            gameEnded = WaitGame(game, options.exitTimeout, &status);
+        if (Stopping())
+            return StopSession(session, game, gameEnded, options.exitTimeout);
+        const int gameCode = FinishGame(game, gameEnded, status);
         if (code == 0)
             code = gameCode;
     }

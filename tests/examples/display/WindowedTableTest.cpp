@@ -252,6 +252,8 @@ protected:
         // for the life of the game's process, and with a display the video
         // system's bus connection does the same; neither is the game's leak.
         std::ofstream(dir / "lsan.supp") << "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+        fs::create_directory(dir / "home");
+        fs::create_directory(dir / "config");
         ASSERT_TRUE(startXServer()) << readFile(dir / "xvfb.log");
     }
 
@@ -305,8 +307,8 @@ protected:
 
     std::string display() const { return ":" + std::to_string(nDisplay); }
 
-    // The test's environment with this display, the real video driver and
-    // the leak suppression for the child game.
+    // The test's environment with this display, the real video driver, a home
+    // of its own for the profile and the leak suppression for the child game.
     std::vector<std::string> gameEnvironment() const
     {
         std::vector<std::string> env;
@@ -316,9 +318,11 @@ protected:
             const std::string name = entry.substr(0, entry.find('='));
             if (name != "SDL_VIDEODRIVER" && name != "SDL_AUDIODRIVER" && name != "SDL_RENDER_DRIVER" &&
                 name != "SDL_FRAMEBUFFER_ACCELERATION" && name != "DISPLAY" && name != "WAYLAND_DISPLAY" &&
-                name != "LSAN_OPTIONS" && name != "ASAN_OPTIONS")
+                name != "LSAN_OPTIONS" && name != "ASAN_OPTIONS" && name != "HOME" && name != "XDG_CONFIG_HOME")
                 env.push_back(entry);
         }
+        env.push_back("HOME=" + (dir / "home").string());
+        env.push_back("XDG_CONFIG_HOME=" + (dir / "config").string());
         env.push_back("DISPLAY=" + display());
         env.push_back("SDL_AUDIODRIVER=dummy");
         if (kSanitizerBuild)

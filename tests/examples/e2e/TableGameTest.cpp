@@ -9,8 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -43,9 +45,9 @@ struct SessionRun
     }
 };
 
-// Runs a shell command and keeps its output lines; status -1 when it could
-// not start or did not exit.
-SessionRun runShell(const std::string& command)
+// Runs a shell command and keeps its output lines, handing each to onLine as
+// it comes; status -1 when it could not start or did not exit.
+SessionRun runShell(const std::string& command, const std::function<void(const std::string&)>& onLine = nullptr)
 {
     SessionRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
@@ -58,6 +60,8 @@ SessionRun runShell(const std::string& command)
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
             line.pop_back();
         run.lines.push_back(line);
+        if (onLine)
+            onLine(line);
     }
     int status = ::pclose(pipe);
     run.nStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -78,6 +82,8 @@ protected:
         // Under the sanitizer build: fontconfig keeps part of its configuration
         // for the life of the game's process; that is not the game's leak.
         std::ofstream(dir / "lsan.supp") << "leak:libfontconfig.so\n";
+        fs::create_directory(dir / "home");
+        fs::create_directory(dir / "config");
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -89,21 +95,23 @@ protected:
             fs::create_symlink(entry.path(), dir / entry.path().filename());
     }
 
-    // Changes to the game's folder, headless.
+    // Changes to the game's folder, headless, with a home of its own for the profile.
     std::string inGameFolder() const
     {
-        return "cd '" + dir.string() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions='" +
+        return "cd '" + dir.string() + "' && HOME='" + (dir / "home").string() + "' XDG_CONFIG_HOME='" +
+               (dir / "config").string() + "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions='" +
                (dir / "lsan.supp").string() + "' ";
     }
 
-    SessionRun play(const std::string& script, const std::string& gameArgs = "")
+    SessionRun play(const std::string& script, const std::string& gameArgs = "",
+                    const std::function<void(const std::string&)>& onLine = nullptr)
     {
         fs::path file = dir / "session.plaza";
         std::ofstream(file) << script;
         std::string command = inGameFolder() + "'" + (bin / "plaza").string() +
                               "' --connect-timeout 30000 --exit-timeout 30000 --script '" + file.string() + "' -- '" +
                               (bin / "table_game").string() + "' " + gameArgs + " 2>&1";
-        return runShell(command);
+        return runShell(command, onLine);
     }
 };
 
@@ -188,6 +196,71 @@ expect "relay 2/3 leave" within=30000
     EXPECT_EQ(run.nStatus, 0);
     EXPECT_TRUE(run.has("hook OnExitGameRequest"));
     EXPECT_LT(run.at("hook OnExitGameRequest"), run.at("client 1/1 relay 2/3 leave"));
+}
+
+// Sends the game a signal once a line holding cue has come: the game's pid is
+// on the plaza's "started" line.
+class SignalOnCue
+{
+public:
+    SignalOnCue(std::string cue, int signal) : m_cue(std::move(cue)), m_signal(signal) {}
+    void operator()(const std::string& line)
+    {
+        const std::string started = "plaza: started ";
+        if (m_game == 0 && line.rfind(started, 0) == 0 && line.find("(pid ") != std::string::npos)
+            m_game = std::atoi(line.c_str() + line.find("(pid ") + 5);
+        if (!m_sent && m_game > 0 && line.find(m_cue) != std::string::npos)
+        {
+            m_sent = true;
+            ::kill(m_game, m_signal);
+        }
+    }
+    bool sent() const { return m_sent; }
+
+private:
+    std::string m_cue;
+    int m_signal;
+    pid_t m_game = 0;
+    bool m_sent = false;
+};
+
+// The leave must come within 10 s of the signal: that only catches a game that
+// hangs on, asking.
+const char* kPlaying = u8R"(config user=7 table=12 chair=1 kind=3001 chairs=4
+enter user=7 table=12 chair=1 status=5 name=阿明
+expect "relay 2/3 leave" within=10000
+)";
+
+TEST_F(TableGameTest, TerminationSignalWhilePlayingLeavesWithoutAsking)
+{
+    addResourcePack();
+    for (int signal : {SIGTERM, SIGINT})
+    {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+        SignalOnCue onCue("hook OnEventUserEnter user=7", signal);
+        SessionRun run = play(kPlaying, "", std::ref(onCue));
+        SCOPED_TRACE(run.all());
+        ASSERT_TRUE(onCue.sent());
+        EXPECT_EQ(run.nStatus, 0);
+        EXPECT_FALSE(run.has("game sees the message box shown"));
+        EXPECT_TRUE(run.has("plaza: got expected \"relay 2/3 leave\""));
+        EXPECT_LT(run.at("client 1/1 relay 2/3 leave"), run.at("client farewell reason=leave"));
+        EXPECT_TRUE(run.has("game ended"));
+        EXPECT_TRUE(run.has("plaza: the game exited with status 0"));
+    }
+}
+
+TEST_F(TableGameTest, CloseRequestWhilePlayingStillAsksAndASignalThenLeaves)
+{
+    addResourcePack(); // the frame's own message box asks
+    SignalOnCue onCue("game sees the message box shown", SIGTERM);
+    SessionRun run = play(kPlaying, "--close-when-seated", std::ref(onCue));
+    SCOPED_TRACE(run.all());
+    ASSERT_TRUE(onCue.sent());
+    EXPECT_EQ(run.nStatus, 0);
+    EXPECT_LT(run.at("game asks to close the window"), run.at("game sees the message box shown"));
+    EXPECT_LT(run.at("game sees the message box shown"), run.at("client 1/1 relay 2/3 leave"));
+    EXPECT_TRUE(run.has("plaza: the game exited with status 0"));
 }
 
 TEST_F(TableGameTest, BlockThatDoesNotExistIsShownAndTheGameStillCloses)
