@@ -503,7 +503,9 @@ TEST_F(PlazaTest, SocketNobodyListensOnIsReplacedOneSomebodyListensOnIsNot)
         const int fd = socket(AF_UNIX, SOCK_SEQPACKET, 0);
         EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
         if (listening)
+        {
             EXPECT_EQ(listen(fd, 4), 0);
+        }
         return fd;
     };
 

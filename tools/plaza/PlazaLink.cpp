@@ -55,16 +55,6 @@ bool PrepareDirectory(const std::string& dir, std::string* error)
     return true;
 }
 
-// A datagram goes whole or not at all; a short count would still be a fault.
-bool Sent(ssize_t sent, std::size_t whole)
-{
-    if (sent == static_cast<ssize_t>(whole))
-        return true;
-    if (sent >= 0)
-        errno = EMSGSIZE;
-    return false;
-}
-
 } // namespace
 
 PlazaLink::~PlazaLink()
@@ -285,6 +275,9 @@ bool PlazaLink::Sent(ssize_t sent, std::size_t whole)
 {
     if (sent == static_cast<ssize_t>(whole))
         return true;
+    // A datagram goes whole or not at all; a short count would still be a fault.
+    if (sent >= 0)
+        errno = EMSGSIZE;
     if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
     {
         DropClient();
