@@ -11,6 +11,8 @@
 //   frame scene (skin, message box, settings, tips) is drawn around them, as at a table.
 // - Memory: heap bytes per line that lies outside the view, between a board of 50
 //   lines and one of N; target 2 KB.
+// - RemoveElement: CPU time of removing the first or the last element of a board of
+//   10,000 lines and laying the text out again (the element is put back untimed).
 // - Flood: 2,000, 10,000 and 50,000 chat lines sent at once over a socket, read one
 //   datagram per call-back by the application's own loop at 60 frames a second, each
 //   handed to the board as the kernel sink does; the gaps between frames from the
@@ -147,6 +149,18 @@ void AddLines(Stage& stage, ZEMGlobalBoard* board, int from, int to)
 
 const int kLineCounts[] = {100, 1000, 10000};
 
+// The rich text of a board, found in its subtree.
+ui::RichText* RichTextOf(CCNode* node)
+{
+    if (auto* text = dynamic_cast<ui::RichText*>(node))
+        return text;
+    if (node->getChildrenCount() > 0)
+        for (CCObject* child : *node->getChildren())
+            if (ui::RichText* text = RichTextOf(static_cast<CCNode*>(child)))
+                return text;
+    return nullptr;
+}
+
 void BM_ChatBoardAddLine(benchmark::State& state)
 {
     Stage stage;
@@ -241,6 +255,45 @@ BENCHMARK(BM_ChatBoardFrame)
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond);
 
+void BM_ChatBoardRemoveElement(benchmark::State& state)
+{
+    Stage stage;
+    if (!stage.drawn())
+    {
+        state.SkipWithError("no renderer: run with SDL_VIDEODRIVER=dummy");
+        return;
+    }
+    ZEMGlobalBoard* board = stage.addBoard();
+    AddLines(stage, board, 0, 10000);
+    ui::RichText* text = RichTextOf(board);
+    const bool last = state.range(0) != 0;
+    std::vector<double> samples;
+    for (auto _ : state)
+    {
+        const int index = last ? static_cast<int>(text->getElementCount()) - 1 : 0;
+        const double start = ThreadCpuSeconds();
+        text->removeElement(index);
+        text->formatText();
+        const double seconds = ThreadCpuSeconds() - start;
+        state.SetIterationTime(seconds);
+        samples.push_back(seconds);
+        // As many elements again: a line of two at the end, one of them taken off where
+        // the timed one was.
+        AddLine(board, 0);
+        text->removeElement(last ? static_cast<int>(text->getElementCount()) - 1 : 0);
+        text->formatText();
+        stage.frame();
+    }
+    state.counters["median_ms"] = Median(samples) * 1e3;
+}
+BENCHMARK(BM_ChatBoardRemoveElement)
+    ->ArgName("last")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(50)
+    ->Unit(benchmark::kMillisecond);
+
 void BM_ChatBoardMemory(benchmark::State& state)
 {
     Stage stage;
@@ -269,18 +322,6 @@ BENCHMARK(BM_ChatBoardMemory)
     ->Arg(kLineCounts[2])
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-
-// The rich text of a board, found in its subtree.
-ui::RichText* RichTextOf(CCNode* node)
-{
-    if (auto* text = dynamic_cast<ui::RichText*>(node))
-        return text;
-    if (node->getChildrenCount() > 0)
-        for (CCObject* child : *node->getChildren())
-            if (ui::RichText* text = RichTextOf(static_cast<CCNode*>(child)))
-                return text;
-    return nullptr;
-}
 
 // The chat line `i` of AddLine, as the link carries it: its number, then its text.
 std::string FloodDatagram(unsigned i)
