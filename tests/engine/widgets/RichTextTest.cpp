@@ -240,6 +240,16 @@ struct LayoutFixture : WidgetTest
             text->pushBackElement(make(s));
         return text;
     }
+    // What is shown in the window, where every line has its renderers.
+    static Shown inWindow(ui::RichText* text)
+    {
+        Shown shown = ShownBy(text);
+        shown.erase(std::remove_if(shown.begin(), shown.end(),
+                                   [](const auto& run)
+                                   { return std::get<3>(run) < 0 || std::get<3>(run) > kHeight - 40; }),
+                    shown.end());
+        return shown;
+    }
     // The text laid out as a fresh one of the same elements would be: the same size,
     // and the same runs in the same places in the window, scrolled over the whole text
     // (lines far from the window may or may not keep their renderers).
@@ -257,15 +267,6 @@ struct LayoutFixture : WidgetTest
             for (ui::RichText* text : {fresh, edited})
                 text->setPosition(CCPoint(20, y));
             frame();
-            auto inWindow = [](ui::RichText* text)
-            {
-                Shown shown = ShownBy(text);
-                shown.erase(std::remove_if(shown.begin(), shown.end(),
-                                           [](const auto& run)
-                                           { return std::get<3>(run) < 0 || std::get<3>(run) > kHeight - 40; }),
-                            shown.end());
-                return shown;
-            };
             EXPECT_EQ(inWindow(fresh), inWindow(edited)) << "the text's bottom at " << y;
         }
         fresh->removeFromParentAndCleanup(true);
@@ -427,4 +428,45 @@ TEST_F(RichTextLayoutTest, SeededRandomEditsLayOutAsAFreshText)
         }
         text->removeFromParentAndCleanup(true);
     }
+}
+
+// A draw lays out no more than its share of the frame: with no time to spare it lays out
+// its least number of elements (256), so a long text arriving at once grows over several
+// frames, and once all is laid out it is what a fresh layout gives.
+TEST_F(RichTextLayoutTest, ALongTextArrivingAtOnceIsLaidOutOverFrames)
+{
+    std::vector<Spec> specs;
+    for (int i = 0; i < 600; ++i)
+        specs.push_back({Spec::kText, "line " + std::to_string(i) + "\n", 14});
+    auto adapting = [&]
+    {
+        ui::RichText* text = ui::RichText::create();
+        for (const Spec& s : specs)
+            text->pushBackElement(make(s));
+        return text;
+    };
+    ui::RichText* fresh = adapting();
+    scene->addChild(fresh);
+    const float lineHeight = fresh->getElementHeight() / 600;
+    ASSERT_GT(lineHeight, 10);
+
+    director->setAnimationInterval(1e-9);
+    ui::RichText* text = adapting();
+    scene->addChild(text);
+    for (int laidOut : {256, 512, 600})
+    {
+        frame();
+        EXPECT_FLOAT_EQ(laidOut * lineHeight, text->getContentSize().height) << "the content so far";
+    }
+    director->setAnimationInterval(1.0 / 60);
+    EXPECT_EQ(fresh->getElementWidth(), text->getElementWidth());
+    for (ui::RichText* t : {fresh, text})
+    {
+        t->setAnchorPoint(CCPoint(0, 0));
+        t->setPosition(CCPoint(100, -300 * lineHeight)); // the middle lines in the window
+    }
+    frame();
+    const Shown shown = inWindow(fresh);
+    EXPECT_GT(shown.size(), 10u);
+    EXPECT_EQ(shown, inWindow(text));
 }
