@@ -29,6 +29,12 @@
 // blitter (1.07x with it off), not the history. Laying the whole board out again for
 // each line and drawing every line, as it was, gave at 1,000 lines 78 ms a line, a
 // frame of 2.18x the empty board's and 53 KB a line.
+// Floods (worst gap between frames, median and worst of five floods): 17.3/17.4 ms at
+// 2,000 lines, 17.1/17.5 ms at 10,000, 17.1/18.5 ms at 50,000, against 34-57/58-70,
+// 77-103/105-119 and 92-105/111-141 ms when the loop drained for a whole interval once
+// the frame was due and each frame laid out every line read before it. Removing the
+// first element of 10,000 lines: 0.87 ms, the last 0.29 ms, against 155 ms for either
+// when every line was laid out again.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
