@@ -310,7 +310,8 @@ void RichText::layOutElement(size_t index)
 {
     const Line& open = m_lines.back();
     m_marks.resize(index);
-    m_marks.push_back(Mark{m_lines.size() - 1, m_runs.size(), open.width, open.height, open.runCount});
+    m_marks.push_back(Mark{static_cast<unsigned int>(m_lines.size() - 1), static_cast<unsigned int>(m_runs.size()),
+                           open.width, open.height, open.runCount});
 
     const float maxWidth = m_bIgnoreSize ? 0 : m_customSize.width; // 0: no wrapping
     RichElement* e = m_elements[index];
@@ -456,8 +457,8 @@ void RichText::relayout(size_t first, size_t changed, long shift)
             for (size_t m = static_cast<size_t>(static_cast<long>(j) + shift) - first; m < oldMarks.size(); ++m)
             {
                 Mark moved = oldMarks[m];
-                moved.line = moved.line - old.line + line;
-                moved.run = moved.run - old.run + run;
+                moved.line = static_cast<unsigned int>(moved.line - old.line + line);
+                moved.run = static_cast<unsigned int>(moved.run - old.run + run);
                 m_marks.push_back(moved);
             }
             // The tops as a fresh layout sums them, from the line where they met.

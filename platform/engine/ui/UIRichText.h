@@ -154,8 +154,8 @@ private:
     // run of the element, and the open line's width, height and run count then.
     struct Mark
     {
-        size_t line = 0;
-        size_t run = 0;
+        unsigned int line = 0;
+        unsigned int run = 0;
         float width = 0;
         float height = 0;
         unsigned int runCount = 0;

@@ -326,7 +326,7 @@ TEST_F(RichTextLayoutTest, EditedTextLaysOutAsAFreshOne)
         {Spec::kNode, "", 20, 20, 1},
         {Spec::kText, "\n[安]:", 20},
         {Spec::kText, "中文很长的一句话会折行\n", 14},
-        {Spec::kImage},
+        {Spec::kImage, ""},
         {Spec::kText, "\n[Ann]:", 14},
         {Spec::kText, "end\n", 12},
     };
@@ -380,7 +380,7 @@ TEST_F(RichTextLayoutTest, SeededRandomEditsLayOutAsAFreshText)
         case 0:
             return Spec{Spec::kNode, "", float(5 + pick(60)), float(4 + pick(40)), nextId++};
         case 1:
-            return Spec{Spec::kImage};
+            return Spec{Spec::kImage, ""};
         default:
         {
             std::string text;
