@@ -159,7 +159,7 @@ void RichText::removeElement(int index)
     if (removed->_type == RICH_CUSTOM)
         --m_uCustomElements;
     m_elements.erase(m_elements.begin() + index);
-    // The lines refer to the element until they are laid out again.
+    // Laid out again before the element goes: its lines refer to it until then.
     if (!m_bFormatTextDirty && at < m_uLaidOut)
         relayout(at, 0, 1);
     removed->release();
@@ -175,7 +175,6 @@ void RichText::removeElement(RichElement* element)
 void RichText::removeAllElements()
 {
     clearLayout();
-    m_bFormatTextDirty = true;
     for (RichElement* e : m_elements)
         e->release();
     m_elements.clear();
