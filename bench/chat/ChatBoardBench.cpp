@@ -24,9 +24,10 @@
 // Recorded (Release, headless, on a machine shared with other builds; medians of three
 // runs) at 10,000 lines: a line added in 0.12 ms; a frame of 0.65 ms against the empty
 // board's 0.53 ms (1.22x) on a bare window, 1.13x with the frame scene, 1.00x against a
-// board of one view of lines; 579 bytes per line outside the view (644 since each element keeps its layout mark). What is over 1.2x on
-// the bare window is the colour modulation of the labels in view in SDL's software
-// blitter (1.07x with it off), not the history. Laying the whole board out again for
+// board of one view of lines; 579 bytes per line outside the view (644 since each
+// element keeps its layout mark). What is over 1.2x on the bare window is the colour
+// modulation of the labels in view in SDL's software blitter (1.07x with it off), not
+// the history. Laying the whole board out again for
 // each line and drawing every line, as it was, gave at 1,000 lines 78 ms a line, a
 // frame of 2.18x the empty board's and 53 KB a line.
 // Floods (worst gap between frames, median and worst of five floods): 17.3/17.4 ms at
