@@ -3,6 +3,7 @@
 #include "engine/CCDirector.h"
 #include "win/Waitable.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -48,8 +49,10 @@ namespace
 using LoopClock = std::chrono::steady_clock;
 
 // Serves the waitable descriptors until the frame is due, as messages arrive, and at
-// least once however late the frame is. Once the frame is due, what is already pending
-// is served for at most `budget` more, so that a flood cannot hold back the frame.
+// least one round however late the frame is. Once the frame is due, what is already
+// pending is served for at most `budget` more, so that a flood cannot hold back the
+// frame; the rest waits for the next gap between frames. Each round serves every ready
+// descriptor once, so nothing is skipped or reordered, only left for later.
 void ServeUntilDue(CCDirector* director, LoopClock::time_point due, LoopClock::duration budget)
 {
     LoopClock::time_point drainEnd{};
@@ -97,7 +100,9 @@ int CCApplication::run()
     {
         const auto interval = std::chrono::duration_cast<LoopClock::duration>(
             std::chrono::duration<double>(director->getAnimationInterval()));
-        ServeUntilDue(director, due, interval);
+        const auto slice =
+            std::chrono::duration_cast<LoopClock::duration>(std::chrono::duration<double>(kDrainSliceSeconds));
+        ServeUntilDue(director, due, std::min(interval, slice));
         if (director->isEnded())
             break;
         director->mainLoop();

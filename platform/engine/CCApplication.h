@@ -66,9 +66,14 @@ public:
     // waitable descriptors of platform/win are served as they become ready until the
     // next frame is due (so a descriptor is handled between two frames without waiting
     // for the frame), at least once between two frames however long a frame takes,
-    // and for at most one more frame interval once the frame is due; then one
-    // director frame. Returns 0.
+    // and for at most kDrainSliceSeconds more once the frame is due (the call-back
+    // running then is finished first); then one director frame. What is still pending
+    // is served after that frame, in the order it came. Returns 0.
     virtual int run();
+
+    // How long a due frame waits at most while pending messages are served: a flood
+    // on a link delays the frames by no more than this.
+    static constexpr double kDrainSliceSeconds = 0.002;
 
 protected:
     static CCApplication* sm_pSharedApplication;

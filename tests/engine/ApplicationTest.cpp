@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -111,11 +112,16 @@ struct SlowFrameApp : CCApplication
     std::atomic<bool> floodGaveUp{false}; // the frames did not come while it flooded
     std::thread::id mainThread = std::this_thread::get_id();
 
+    int handleMs = 0; // each delivery takes this long
     unsigned delivered = 0;
     unsigned drawn = 0;
     unsigned sentAtFrameEnd = 0;
+    unsigned deliveredAtFrameEnd = 0;
+    unsigned mostBetweenFrames = 0; // deliveries between two frames
     std::vector<std::string> faults;
-    unsigned framesWithPendingLeft = 0; // frames begun with a datagram unread that was queued before the last one ended
+    // Frames begun with a datagram unread that was queued before the last one ended,
+    // and not one delivered since.
+    unsigned framesWithoutProgress = 0;
     bool inFrame = false;
     bool inDelivery = false;
 
@@ -164,6 +170,8 @@ struct SlowFrameApp : CCApplication
             if (number != delivered)
                 faults.push_back("datagram " + std::to_string(number) + " came as " + std::to_string(delivered));
             ++delivered;
+            if (handleMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(handleMs));
             if (gapUs > 0 && delivered == count)
                 CCDirector::sharedDirector()->end();
         }
@@ -172,14 +180,18 @@ struct SlowFrameApp : CCApplication
 
     void onFrame()
     {
-        if (drawn > 0 && delivered < sentAtFrameEnd)
-            ++framesWithPendingLeft;
+        if (drawn > 0 && deliveredAtFrameEnd < sentAtFrameEnd && delivered == deliveredAtFrameEnd)
+            ++framesWithoutProgress;
+        if (drawn > 0)
+            mostBetweenFrames = std::max(mostBetweenFrames, delivered - deliveredAtFrameEnd);
         inFrame = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(frameMs));
         inFrame = false;
         ++drawn;
         sentAtFrameEnd = sent;
-        if ((frames > 0 && drawn == frames) || drawn == 200)
+        deliveredAtFrameEnd = delivered;
+        // Enough frames for every datagram even if only one came between two of them.
+        if ((frames > 0 && drawn == frames) || drawn == 2 * count + 10)
             CCDirector::sharedDirector()->end();
     }
 
@@ -206,6 +218,12 @@ struct SlowFrameApp : CCApplication
 };
 } // namespace
 
+// The loop's guarantee, whatever the scheduler does to the process: every datagram is
+// delivered once, in order, on the main thread, outside frames and deliveries, and a
+// frame never begins before at least one of those that were waiting when the last frame
+// ended has been delivered. How many are delivered between two frames depends on time
+// (the frame interval, then a drain slice of 2 ms once the frame is due), so it is not
+// asserted here; bench/loop measures it.
 TEST_F(ApplicationTest, FramesSlowerThanTheIntervalStillHaveEveryMessageDeliveredInOrderBetweenThem)
 {
     struct Case
@@ -225,8 +243,30 @@ TEST_F(ApplicationTest, FramesSlowerThanTheIntervalStillHaveEveryMessageDelivere
         EXPECT_EQ(app.delivered, app.count) << "stopped after " << app.drawn << " frames";
         EXPECT_EQ(app.faults, std::vector<std::string>());
         EXPECT_GT(app.drawn, 1u);
-        EXPECT_EQ(app.framesWithPendingLeft, 0u) << "what was queued during a frame is read before the next";
+        EXPECT_EQ(app.framesWithoutProgress, 0u) << "a frame began with nothing served since the last one";
     }
+    director->setAnimationInterval(1.0 / 60);
+}
+
+// Once a frame is due, a flood is served for at most the drain slice more: with each
+// delivery taking at least 1 ms, no more can come between two frames than fit in the
+// interval and the slice, with one delivery under way at each end. Sleeps only ever
+// last longer, so load on the machine can only lower the count.
+TEST_F(ApplicationTest, AFloodHoldsADueFrameBackByTheDrainSliceAtMost)
+{
+    director->restart();
+    director->startAnimation();
+    SlowFrameApp app;
+    app.intervalMs = 20;
+    app.frameMs = 0;
+    app.gapUs = 0;
+    app.frames = 15;
+    app.handleMs = 1;
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(app.drawn, 15u);
+    EXPECT_EQ(app.faults, std::vector<std::string>());
+    const unsigned sliceMs = static_cast<unsigned>(CCApplication::kDrainSliceSeconds * 1000);
+    EXPECT_LE(app.mostBetweenFrames, 20u + sliceMs + 2) << "served for longer than the slice once the frame was due";
     director->setAnimationInterval(1.0 / 60);
 }
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -449,9 +450,12 @@ TEST_F(RenderTest, ScaledFlippedAndClippedBlitsGiveSDLsOwnPixels)
         SDL_RenderCopyF(s, sdlBack, nullptr, nullptr);
         if (c.clip.w > 0)
             SDL_RenderSetClipRect(s, &c.clip);
-        // The rectangle as the renderer works it out from the quad.
-        const float x1 = q.transform.tx + c.w, y1 = q.transform.ty + c.h;
-        const SDL_FRect dst{q.transform.tx, H - y1, x1 - q.transform.tx, y1 - q.transform.ty};
+        // The rectangle as the renderer works it out from the quad: each edge to its
+        // nearest pixel boundary.
+        auto edge = [](float v) { return std::floor(v + 0.5f); };
+        const float x0 = q.transform.tx, x1 = q.transform.tx + c.w;
+        const float top = H - (q.transform.ty + c.h), bottom = H - q.transform.ty;
+        const SDL_FRect dst{edge(x0), edge(top), edge(x1) - edge(x0), edge(bottom) - edge(top)};
         SDL_SetTextureColorMod(tex, c.color.r, c.color.g, c.color.b);
         SDL_SetTextureAlphaMod(tex, c.color.a);
         const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);

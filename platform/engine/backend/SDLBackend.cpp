@@ -159,7 +159,11 @@ public:
             std::swap(y0, y1);
             flipY = !flipY;
         }
-        SDL_FRect dst{x0 * m_sx, (m_design.height - y1) * m_sy, (x1 - x0) * m_sx, (y1 - y0) * m_sy};
+        // Each edge to its nearest pixel boundary, then the size between them: SDL cuts
+        // the place and the size apart, so a sprite would lose a row or a column at some
+        // places and neighbours (the pieces of a nine-patch) would leave gaps.
+        const SDL_Rect px = pixelEdges(x0, y0, x1, y1);
+        const SDL_FRect dst{float(px.x), float(px.y), float(px.w), float(px.h)};
         if (!q.texture)
         {
             // An opaque fill blended gives the same pixels at many times the cost.
@@ -191,11 +195,8 @@ public:
 
     void setClipRect(const CCRect& r) override
     {
-        SDL_Rect px;
-        px.x = static_cast<int>(std::floor(r.getMinX() * m_sx));
-        px.y = static_cast<int>(std::floor((m_design.height - r.getMaxY()) * m_sy));
-        px.w = static_cast<int>(std::ceil(r.getMaxX() * m_sx)) - px.x;
-        px.h = static_cast<int>(std::ceil((m_design.height - r.getMinY()) * m_sy)) - px.y;
+        // The pixels a sprite of the same rectangle covers.
+        SDL_Rect px = pixelEdges(r.getMinX(), r.getMinY(), r.getMaxX(), r.getMaxY());
         if (px.w < 0)
             px.w = 0;
         if (px.h < 0)
@@ -246,6 +247,16 @@ public:
     }
 
 private:
+    // The window pixels of a design rectangle from (x0, y0) to (x1, y1), y upwards: each
+    // edge rounded to its nearest pixel boundary the same way wherever it lies.
+    SDL_Rect pixelEdges(float x0, float y0, float x1, float y1) const
+    {
+        auto edge = [](float v) { return static_cast<int>(std::floor(v + 0.5f)); };
+        const int left = edge(x0 * m_sx), right = edge(x1 * m_sx);
+        const int top = edge((m_design.height - y1) * m_sy), bottom = edge((m_design.height - y0) * m_sy);
+        return SDL_Rect{left, top, right - left, bottom - top};
+    }
+
     // A scaled or flipped copy of part of a texture, at the size it is drawn: drawn
     // one to one, it spares SDL's software path the temporary surfaces it would make
     // on every draw to stretch or flip.

@@ -7,20 +7,27 @@
 // the top of the content downwards, bottom-aligned within each line; text beyond the
 // size overflows below it.
 //
-// Layout is deferred: changes mark the text dirty and it is laid out when next drawn,
-// or at once by formatText and by getElementHeight, so a height read before the next
-// frame is already that of the new text. Elements pushed at the end are laid out
-// alone, after the lines already there; any other change (an insertion or removal, a
-// new wrapping width, line space or adaptation) lays out the whole text again.
+// Layout is deferred: changes mark the text dirty and it is laid out when drawn, or
+// at once by formatText, getElementHeight and getElementWidth, so a height read before
+// the next frame is already that of the new text. A draw lays out for at most three
+// quarters of a frame interval (and at least a few hundred elements), so that a flood
+// of new elements is shown over several frames rather than holding one back; what is
+// laid out is always what a fresh layout of the same elements gives. Elements pushed
+// at the end are laid out alone, after the lines already there; an insertion, a
+// removal or a custom node of a new size lays out again from that element only until
+// the lines meet the old ones at the start of a line, and the old lines below are
+// kept. A new wrapping width, line space or adaptation lays out the whole text again.
 //
 // A long text (a chat board's history) costs what its view shows: only the lines that
 // meet the active clip are drawn, and the lines far from it keep their layout but not
 // their renderers (labels and their pixels), which are made again when the line comes
-// back into view.
+// back into view. A line space more negative than a line's height makes lines overlap
+// out of order; they are then found by a walk over the lines instead of a search.
 #pragma once
 
 #include "engine/ui/UIWidget.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -143,11 +150,37 @@ private:
         CCNode* node = nullptr;
     };
 
-    // Lays out the elements from m_uLaidOut on, continuing the last line.
-    void flow();
+    // The open line as it was just before an element was laid out: the line, the first
+    // run of the element, and the open line's width, height and run count then.
+    struct Mark
+    {
+        unsigned int line = 0;
+        unsigned int run = 0;
+        float width = 0;
+        float height = 0;
+        unsigned int runCount = 0;
+    };
+    using LayoutClock = std::chrono::steady_clock;
+
+    // Lays out the elements from m_uLaidOut on, continuing the last line, until `until`
+    // once at least `atLeast` of them are laid out.
+    void flow(size_t atLeast, LayoutClock::time_point until);
+    void layOutElement(size_t index);
     void openLine(float emptyHeight);
     void placeRun(RichElement* element, unsigned int offset, unsigned int length, float width, float height);
+    // Size, order and renderers of the lines from `firstTouched` on, after a layout.
+    void finishLayout(size_t firstTouched);
     void updateTextSize();
+    // Lays out again from element `first`: elements [first, first + changed) are new or
+    // changed, and element j after them was element j + shift before. Old lines are
+    // taken over, moved, from where the new layout meets them at the start of a line.
+    void relayout(size_t first, size_t changed, long shift);
+    // Drops the layout and the lines' renderers.
+    void clearLayout();
+    // Goes back to the state just before element `index` was laid out.
+    void truncateTo(size_t index);
+    void relayoutResizedCustomNodes();
+    size_t countDisorders(size_t from) const;
 
     // Renderers of lines: made, dropped, and kept for the lines near the view.
     void materialize(Line& line, int index);
@@ -164,6 +197,11 @@ private:
     size_t m_uLaidOut = 0;          // elements laid out, from the first
     std::vector<Line> m_lines;      // the last one is still open
     std::vector<Run> m_runs;
+    std::vector<Mark> m_marks;    // one for each element laid out
+    size_t m_uCustomElements = 0; // custom nodes among the elements, whose size may change
+    // Lines whose top or bottom is above the line before's; while there are none, the
+    // lines in a band are found by binary search.
+    size_t m_uDisorders = 0;
     // Lines [m_uKeptFrom, m_uKeptTo) have their renderers, the others none.
     size_t m_uKeptFrom = 0;
     size_t m_uKeptTo = 0;

@@ -143,3 +143,62 @@ TEST_F(ClipCullingTest, ListViewDrawsOnlyTheItemsInItsArea)
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(i < 4 ? 1 : 0, items[i]->draws) << "item " << i;
 }
+
+// Lines that overlap or run upwards, when the line space is more negative than a line's
+// height, are drawn exactly when they meet the clip, like lines in order.
+TEST_F(ClipCullingTest, RichTextDrawsTheLinesInTheClipWhateverTheLineSpace)
+{
+    struct Case
+    {
+        float space;
+        float heights[2]; // of the lines in turn
+    } cases[] = {
+        {3, {20, 20}},   // in order
+        {-30, {14, 14}}, // each line above the one before
+        {-20, {10, 30}}, // up and down in turn
+        {-20, {20, 20}}, // all on one another
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("line space " + std::to_string(c.space) + ", heights " + std::to_string(c.heights[0]) + " and " +
+                     std::to_string(c.heights[1]));
+        CCClippingNode* clip = ClipOf(200, 50);
+        clip->setPosition(CCPoint(50, 100));
+        scene->addChild(clip);
+        ui::RichText* text = ui::RichText::create();
+        text->ignoreContentAdaptWithSize(false);
+        text->setSize(CCSize(200, 50));
+        text->setVerticalSpace(c.space);
+        text->setAnchorPoint(CCPoint(0, 1));
+        clip->addChild(text);
+        std::vector<Counting<CCNode>*> nodes;
+        std::vector<float> tops;
+        float top = 0;
+        for (int i = 0; i < 30; ++i)
+        {
+            const float height = c.heights[i % 2];
+            nodes.push_back(Counting<CCNode>::make());
+            nodes.back()->setContentSize(CCSize(20, height));
+            text->pushBackElement(ui::RichElementCustomNode::create(1, ccWHITE, 255, nodes.back()));
+            text->pushBackElement(ui::RichElementText::create(1, ccWHITE, 255, "\n", "宋体", 12));
+            tops.push_back(top);
+            top += height + c.space;
+        }
+        // The text's top at y in the clip: line i spans y - top - height to y - top.
+        for (float y : {50.5f, -120.5f, 250.5f, 20.5f})
+        {
+            text->setPosition(CCPoint(0, y));
+            frame(); // brings the lines near the view in
+            for (auto* node : nodes)
+                node->draws = 0;
+            frame();
+            for (int i = 0; i < 30; ++i)
+            {
+                const float lineTop = y - tops[i], lineBottom = lineTop - c.heights[i % 2];
+                const bool meets = lineBottom < 50 && lineTop > 0;
+                EXPECT_EQ(meets ? 1 : 0, nodes[i]->draws) << "line " << i << " with its top at " << lineTop;
+            }
+        }
+        clip->removeFromParentAndCleanup(true);
+    }
+}

@@ -158,3 +158,51 @@ TEST_F(Scale9Test, MissingImageOrRectangleOutsideItGivesNull)
     ASSERT_NE(nullptr, whole);
     EXPECT_EQ(CCSize(20, 20), whole->getContentSize());
 }
+
+// At any place, fractions included, a sprite keeps its rows and columns, sprites side by
+// side neither leave a gap nor overlap, and a clip covers the pixels a sprite of its
+// rectangle covers.
+TEST_F(ClippingTest, EdgesAreRoundedTheSameWayAtEveryPlace)
+{
+    const std::string image = writeImage("bar.png", 10, 24, [](int, int) { return ccc4(255, 255, 255, 255); });
+    const CCPoint places[] = {{40, 117.519997f}, {40.5f, 117.5f}, {41.49f, 60.2f}, {12.7f, 33.9f}, {100, 100}};
+    for (const CCPoint& p : places)
+    {
+        SCOPED_TRACE("at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")");
+        CCNode* holder = CCNode::create();
+        scene->addChild(holder);
+        for (int i = 0; i < 3; ++i)
+        {
+            CCSprite* sprite = CCSprite::create(image.c_str());
+            ASSERT_NE(nullptr, sprite);
+            sprite->setAnchorPoint(CCPoint(0, 0));
+            sprite->setPosition(CCPoint(p.x + 10 * i, p.y));
+            holder->addChild(sprite);
+        }
+        frame();
+        grab();
+        Box ink = inkBox();
+        EXPECT_EQ(30, ink.width());
+        EXPECT_EQ(24, ink.height());
+        for (int x = ink.x0; x <= ink.x1; ++x)
+            EXPECT_TRUE(lit(x, ink.y0 + 12)) << "column " << x << " is a gap";
+        holder->removeFromParentAndCleanup(true);
+
+        CCClippingNode* clip = CCClippingNode::create();
+        clip->setAnchorPoint(CCPoint(0, 0));
+        clip->setPosition(p);
+        clip->setStencil(RectStencil(30, 24));
+        CCLayerColor* red = Red(300, 300);
+        red->setPosition(CCPoint(-100, -100));
+        clip->addChild(red);
+        scene->addChild(clip);
+        frame();
+        grab();
+        Box cut = inkBox();
+        EXPECT_EQ(ink.x0, cut.x0);
+        EXPECT_EQ(ink.y0, cut.y0);
+        EXPECT_EQ(ink.x1, cut.x1);
+        EXPECT_EQ(ink.y1, cut.y1);
+        clip->removeFromParentAndCleanup(true);
+    }
+}
