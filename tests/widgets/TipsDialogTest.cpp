@@ -115,7 +115,7 @@ TEST_F(TipsDialogTest, ButtonRowIsSpacedByTheirCount)
         std::vector<ZEMButton*> b;
         for (int i = 0; i < 4; ++i)
             b.push_back(i < c.count ? button() : nullptr);
-        dialog->showTips("选择", b[0], b[1], b[2], b[3], nullptr);
+        dialog->showTips(u8"选择", b[0], b[1], b[2], b[3], nullptr);
         EXPECT_TRUE(background->isVisible());
         EXPECT_EQ(c.x, buttonXs()) << c.count;
     }
@@ -123,25 +123,25 @@ TEST_F(TipsDialogTest, ButtonRowIsSpacedByTheirCount)
 
 TEST_F(TipsDialogTest, PaddingRealignsOnlyARow)
 {
-    dialog->showTips("两个", button(), button(), nullptr);
+    dialog->showTips(u8"两个", button(), button(), nullptr);
     dialog->setButtonPadding(10);
     EXPECT_EQ((std::vector<float>{-30, 30}), buttonXs());
-    dialog->showTips("一个", button(), nullptr);
+    dialog->showTips(u8"一个", button(), nullptr);
     dialog->setButtonPadding(80);
     EXPECT_EQ((std::vector<float>{0}), buttonXs());
 }
 
 TEST_F(TipsDialogTest, PictureShowingKeepsTheEarlierText)
 {
-    dialog->showTips("已准备", nullptr);
-    EXPECT_STREQ("已准备", label->getString());
+    dialog->showTips(u8"已准备", nullptr);
+    EXPECT_STREQ(u8"已准备", label->getString());
     EXPECT_EQ(0u, holder->getChildrenCount());
 
     dialog->showTips(3, button(), nullptr);
     ASSERT_EQ(1u, holder->getChildrenCount());
     CCNode* picture = childrenOf(holder)[0];
     EXPECT_EQ(CCPoint(0, 0), picture->getPosition());
-    EXPECT_STREQ("已准备", label->getString());
+    EXPECT_STREQ(u8"已准备", label->getString());
 
     // A missing picture adds nothing and is told.
     dialog->showTips(4, nullptr);
@@ -176,7 +176,7 @@ TEST_F(TipsDialogTest, TouchOutsideHidesButNoTouchIsClaimed)
     click(10, 10); // hidden dialog: nothing happens
     EXPECT_EQ(1, probe->presses);
 
-    dialog->showTips("提示", nullptr);
+    dialog->showTips(u8"提示", nullptr);
     click(200, 150);
     EXPECT_TRUE(background->isVisible());
     click(399, 249); // the panel's corner, inside
@@ -206,7 +206,7 @@ TEST_F(TipsDialogWithoutPicturesTest, MissingPanelIsToldAndTheDialogStillShows)
 {
     ASSERT_EQ(1u, boxes.records().size());
     EXPECT_EQ(missingText("Halvorn/Tavrel/TipsDialog/bg.png"), boxes.records()[0].text);
-    dialog->showTips("提示", button(), button(), nullptr);
+    dialog->showTips(u8"提示", button(), button(), nullptr);
     EXPECT_TRUE(background->isVisible());
     EXPECT_EQ(2u, menu->getChildrenCount());
 }
