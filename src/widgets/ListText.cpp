@@ -82,7 +82,6 @@ public:
             m_utf8 = true;
             m_pos = 3;
         }
-        int topLevelItems = 0;
         while (true)
         {
             if (m_open.empty())
@@ -91,7 +90,6 @@ public:
                 // Text outside every element ends the reading.
                 if (m_pos >= m_n || m_text[m_pos] != '<')
                     break;
-                ++topLevelItems;
             }
             else
             {
@@ -106,7 +104,9 @@ public:
             if (step == Step::Stop)
                 break;
         }
-        m_result.wellFormed = m_open.empty() && topLevelItems > 0;
+        // A text of no whole element (a declaration or a comment at most) is
+        // one that broke off before its root.
+        m_result.wellFormed = m_open.empty() && m_sawElement;
         return std::move(m_result);
     }
 
@@ -148,11 +148,12 @@ private:
         }
     }
 
-    // An item that is never closed takes the rest of the text.
-    void skipPast(const char* end)
+    // Past the end of an item opened by start; false for one never closed.
+    bool skipPast(const char* start, const char* end)
     {
-        const std::size_t at = m_text.find(end, m_pos);
+        const std::size_t at = m_text.find(end, m_pos + std::strlen(start));
         m_pos = at == std::string::npos ? m_n : at + std::strlen(end);
+        return at != std::string::npos;
     }
 
     std::string_view name()
@@ -168,17 +169,17 @@ private:
     {
         if (startsWith("<?xml", true))
             return declaration();
+        // The end is looked for after the opener: "<!-->" opens a comment.
         if (startsWith("<!--"))
-            skipPast("-->");
-        else if (startsWith("<![CDATA["))
-            skipPast("]]>");
-        else if (startsWith("</") && !m_open.empty())
+            return skipPast("<!--", "-->") ? Step::Next : Step::Fault;
+        if (startsWith("<![CDATA["))
+            return skipPast("<![CDATA[", "]]>") ? Step::Next : Step::Fault;
+        if (startsWith("</") && !m_open.empty())
             return endTag();
-        else if (m_pos + 1 < m_n && IsNameStart(byte(m_pos + 1)))
+        if (m_pos + 1 < m_n && IsNameStart(byte(m_pos + 1)))
             return element();
-        else
-            skipPast(">"); // "<!DOCTYPE", "<?pi", a stray close at the top: up to the first '>'
-        return Step::Next;
+        // "<!DOCTYPE", "<?pi", a stray close at the top: up to the first '>'
+        return skipPast("<", ">") ? Step::Next : Step::Fault;
     }
 
     // The first declaration at the top says how character references are
@@ -240,6 +241,7 @@ private:
         m_open.pop_back();
         if (m_open.empty())
             m_inRoot = false;
+        m_sawElement = m_sawElement || m_open.empty();
         return Step::Next;
     }
 
@@ -270,6 +272,7 @@ private:
                     return Step::Fault;
                 m_pos += 2;
                 m_sawRoot = m_sawRoot || isRoot;
+                m_sawElement = m_sawElement || m_open.empty();
                 return Step::Next;
             }
             if (m_text[m_pos] == '>')
@@ -404,6 +407,7 @@ private:
     bool m_utf8 = false;
     bool m_sawDeclaration = false;
     bool m_sawRoot = false;
+    bool m_sawElement = false; // a whole one at the top
     bool m_inRoot = false;
     std::vector<std::string_view> m_open;
     std::vector<std::string_view> m_names;

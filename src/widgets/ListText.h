@@ -24,7 +24,8 @@ struct ListRow
 
 struct ListText
 {
-    // False for an empty text or one that breaks off or breaks a rule of the
+    // False for a text of no whole element at the top (an empty one, one cut
+    // off before its root) or one that breaks off or breaks a rule of the
     // markup; the rows read before the fault are kept.
     bool wellFormed = false;
     std::vector<ListRow> rows;

@@ -45,6 +45,7 @@ TEST(ListText, ReadsTheRowsOfTheFirstRootAsWritten)
          "'></rows>"},
         {"a bare value", "<rows><r a=1 b=2/></rows>", 1, "1"},
         {"comments and CDATA hold no rows", "<rows><!-- <r a='x'/> --><![CDATA[<r/>]]><r a='y'/></rows>", 1, "y"},
+        {"a comment that starts with '>'", "<rows><!-->x<r a='x'/>--><r a='y'/></rows>", 1, "y"},
         {"a row's children are no rows", "<rows><r a='1'><s a='2'/><s/></r></rows>", 1, "1"},
         {"only the first top-level root counts",
          "<other><r a='o'/></other><rows><r a='1'/></rows><rows><r/><r/></rows>", 1, "1"},
@@ -72,6 +73,10 @@ TEST(ListText, AFaultKeepsTheRowsReadBeforeIt)
     const Case cases[] = {
         {"empty", "", 0},
         {"blanks only", " \n\t", 0},
+        {"a declaration alone", "<?xml version=\"1.0\"?>\n", 0},
+        {"cut inside a comment before the root", "<?xml version=\"1.0\"?><!-- <rows><r a=\"1\"/>", 0},
+        {"cut inside a comment after the root", "<rows><r a=\"1\"/></rows><!-- ", 1},
+        {"cut after a '<' after the root", "<rows><r a=\"1\"/></rows><", 1},
         {"cut inside a row", "<rows><r a=\"1\"/><r a=\"2\"", 2},
         {"cut inside a value", "<rows><r a=\"1\"/><r a=\"2", 2},
         {"a root left open", "<rows><r a=\"1\"/>", 1},

@@ -434,7 +434,7 @@ TEST_F(ToolsListsTest, HostileListsAreReadOrRefusedWithoutHarm)
         {"a character reference across a quote and '>', then nesting", upTo("<QuickChats k='&#x' k2=\"x;'>", "<row>"),
          false},
         {"the same, then one element of a hundred thousand attributes", attributes + "/></QuickChats>", false},
-        {"declarations that never end", upTo("", "<?xml "), true},
+        {"declarations that never end", upTo("", "<?xml "), false},
         {"nesting never closed", upTo("<QuickChats>", "<r>"), false},
         {"nesting closed again", balanced, true},
         {"a row of a hundred thousand names", distinct + "/></QuickChats>", true},
