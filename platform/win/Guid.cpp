@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "win/HexDigit.h"
+
 namespace win
 {
 
@@ -16,17 +18,6 @@ std::string GuidToString(const GUID& guid)
 
 namespace
 {
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Reads exactly `digits` hex digits at text[pos].
 bool ReadHex(const std::string& text, std::size_t pos, int digits, unsigned long long& value)
 {
@@ -35,7 +26,7 @@ bool ReadHex(const std::string& text, std::size_t pos, int digits, unsigned long
     value = 0;
     for (int i = 0; i < digits; ++i)
     {
-        const int v = HexValue(text[pos + i]);
+        const int v = HexDigitValue(text[pos + i]);
         if (v < 0)
             return false;
         value = value * 16 + static_cast<unsigned>(v);

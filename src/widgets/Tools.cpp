@@ -16,6 +16,7 @@
 #include "win/CodePage.h"
 #include "win/Debug.h"
 #include "win/FileSystem.h"
+#include "win/HexDigit.h"
 
 ZEMTools* ZEMTools::sm_pSharedTool = nullptr;
 
@@ -131,17 +132,10 @@ int ZEMTools::ConvertStrHex(const char* text)
     std::uint32_t value = 0;
     for (; *text; ++text)
     {
-        char c = *text;
-        std::uint32_t digit;
-        if (c >= '0' && c <= '9')
-            digit = static_cast<std::uint32_t>(c - '0');
-        else if (c >= 'A' && c <= 'F')
-            digit = static_cast<std::uint32_t>(c - 'A' + 10);
-        else if (c >= 'a' && c <= 'f')
-            digit = static_cast<std::uint32_t>(c - 'a' + 10);
-        else
+        const int digit = win::HexDigitValue(*text);
+        if (digit < 0)
             break;
-        value = value * 16 + digit;
+        value = value * 16 + static_cast<std::uint32_t>(digit);
     }
     return static_cast<int>(value);
 }

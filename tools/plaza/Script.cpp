@@ -11,6 +11,7 @@
 #include "common/PlazaProtocol.h"
 #include "common/RecvPacketHelper.h"
 #include "win/CodePage.h"
+#include "win/HexDigit.h"
 
 namespace plaza
 {
@@ -107,19 +108,6 @@ const std::vector<Field> kAttributeFields = {
 #undef NUMBER_FIELD
 #undef TEXT_FIELD
 
-// 0 to 15, or -1 for a character that is no hex digit (strtol would also take
-// a sign or blanks).
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::uint32_t Number(const std::string& text)
 {
     if (text.empty())
@@ -159,8 +147,8 @@ std::vector<unsigned char> Hex(const std::string& text)
         throw Fault("odd number of hex digits");
     for (std::size_t i = 0; i < digits.size(); i += 2)
     {
-        const int high = HexDigit(digits[i]);
-        const int low = HexDigit(digits[i + 1]);
+        const int high = win::HexDigitValue(digits[i]);
+        const int low = win::HexDigitValue(digits[i + 1]);
         if (high < 0 || low < 0)
             throw Fault("bad hex digits: " + digits.substr(i, 2));
         bytes.push_back(static_cast<unsigned char>(high * 16 + low));
@@ -691,7 +679,7 @@ bool ReadNumber(const std::string& text, unsigned long long* value)
     unsigned long long result = 0;
     for (; at < text.size(); ++at)
     {
-        const int digit = HexDigit(text[at]);
+        const int digit = win::HexDigitValue(text[at]);
         if (digit < 0 || static_cast<unsigned>(digit) >= base)
             return false;
         if (result > (ULLONG_MAX - static_cast<unsigned>(digit)) / base)
