@@ -340,7 +340,7 @@ bool CChannelService::Enqueue(const unsigned char* pHead, const void* pData, WOR
         const auto* data = static_cast<const unsigned char*>(pData);
         datagram.insert(datagram.end(), data, data + wDataSize);
     }
-    if (m_Outbox.empty() && !win::WatchWritable(m_nSocket, [this](int) { OnWritable(); }))
+    if (m_Outbox.empty() && !win::WatchWritable(m_nSocket, [this](int) { FlushOutbox(); }))
     {
         Drop("cannot watch the channel socket for room");
         return false;
@@ -363,11 +363,6 @@ void CChannelService::FlushOutbox()
     }
     if (m_nSocket >= 0)
         win::UnwatchWritable(m_nSocket);
-}
-
-void CChannelService::OnWritable()
-{
-    FlushOutbox();
 }
 
 // One datagram per wake-up. The main loop's poll is level-triggered, so it reports

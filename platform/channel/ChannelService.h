@@ -60,7 +60,6 @@ private:
     };
 
     void OnReadable();
-    void OnWritable();
     // Closes the socket without a farewell and discards the outbox; a reason, and
     // what was discarded, go to stderr.
     void Drop(const char* reason);
@@ -68,7 +67,8 @@ private:
     // One datagram in one or two pieces, without waiting.
     SendResult SendPieces(const void* pFirst, std::size_t cbFirst, const void* pSecond, std::size_t cbSecond);
     bool Enqueue(const unsigned char* pHead, const void* pData, WORD wDataSize);
-    // Sends from the front of the outbox until it is empty or the plaza's queue is full.
+    // Sends from the front of the outbox until it is empty or the plaza's queue is full;
+    // the main loop calls it while the socket is watched for room.
     void FlushOutbox();
 
     int m_nSocket = -1;

@@ -96,12 +96,12 @@ int CCApplication::run()
     // Frames are paced on real time; the director's own clock (a manual one in tests)
     // only decides the dt it hands out.
     LoopClock::time_point due = LoopClock::now();
+    const auto slice =
+        std::chrono::duration_cast<LoopClock::duration>(std::chrono::duration<double>(kDrainSliceSeconds));
     while (!director->isEnded())
     {
         const auto interval = std::chrono::duration_cast<LoopClock::duration>(
             std::chrono::duration<double>(director->getAnimationInterval()));
-        const auto slice =
-            std::chrono::duration_cast<LoopClock::duration>(std::chrono::duration<double>(kDrainSliceSeconds));
         ServeUntilDue(director, due, std::min(interval, slice));
         if (director->isEnded())
             break;

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "win/CodePage.h"
+#include "win/HexDigit.h"
 
 const char* ListRow::Attribute(const char* name) const
 {
@@ -42,30 +43,6 @@ bool EqualsIgnoringCase(std::string_view a, const char* b)
         if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
-}
-
-void AppendUtf8(std::string& out, unsigned long c)
-{
-    if (c < 0x80)
-        out += static_cast<char>(c);
-    else if (c < 0x800)
-    {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else if (c < 0x10000)
-    {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else
-    {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 // One pass over the text with the open elements on a stack of its own. Every
@@ -383,18 +360,21 @@ private:
             const unsigned char c = static_cast<unsigned char>(rest[k]);
             if (!hex && !std::isdigit(c))
                 break;
-            const unsigned long digit = std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10;
-            code = code * (hex ? 16 : 10) + digit;
+            code = code * (hex ? 16 : 10) + static_cast<unsigned long>(win::HexDigitValue(static_cast<char>(c)));
             if (code > 0x10FFFF)
                 return false;
         }
         if (k == digitsStart || k >= rest.size() || rest[k] != ';' || code == 0)
             return false;
         i += k + 1;
-        if (m_utf8 || code < 0x80)
-            AppendUtf8(out, code);
-        else if (const auto ansi = win::WideToAnsi(std::wstring(1, static_cast<wchar_t>(code))))
-            out += *ansi;
+        if (code < 0x80)
+        {
+            out += static_cast<char>(code);
+            return true;
+        }
+        const std::wstring wide(1, static_cast<wchar_t>(code));
+        if (const auto bytes = m_utf8 ? win::WideToUtf8(wide) : win::WideToAnsi(wide))
+            out += *bytes;
         else
             out += '?';
         return true;

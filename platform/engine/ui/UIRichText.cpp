@@ -229,13 +229,18 @@ void RichText::clearLayout()
     m_fElementWidth = 0;
 }
 
-void RichText::formatText()
+void RichText::layOut(size_t atLeast, LayoutClock::time_point until)
 {
     if (m_bFormatTextDirty)
         clearLayout();
     relayoutResizedCustomNodes();
     if (m_uLaidOut < m_elements.size() || m_lines.empty())
-        flow(m_elements.size(), LayoutClock::time_point::max());
+        flow(atLeast, until);
+}
+
+void RichText::formatText()
+{
+    layOut(m_elements.size(), LayoutClock::time_point::max());
 }
 
 float RichText::getElementHeight()
@@ -258,11 +263,7 @@ void RichText::visit()
     const double share = 0.75 * CCDirector::sharedDirector()->getAnimationInterval();
     const LayoutClock::time_point until = LayoutClock::now() + std::chrono::duration_cast<LayoutClock::duration>(
                                                                    std::chrono::duration<double>(std::max(share, 0.0)));
-    if (m_bFormatTextDirty)
-        clearLayout();
-    relayoutResizedCustomNodes();
-    if (m_uLaidOut < m_elements.size() || m_lines.empty())
-        flow(m_uLaidOut + kElementsAtLeast, until);
+    layOut(m_uLaidOut + kElementsAtLeast, until);
     if (m_bVisible)
         keepLinesNearView();
     Widget::visit();

@@ -162,6 +162,9 @@ private:
     };
     using LayoutClock = std::chrono::steady_clock;
 
+    // Brings the layout up to date (a dirty text from the start, resized custom nodes),
+    // then flows the elements not laid out yet as far as flow does.
+    void layOut(size_t atLeast, LayoutClock::time_point until);
     // Lays out the elements from m_uLaidOut on, continuing the last line, until `until`
     // once at least `atLeast` of them are laid out.
     void flow(size_t atLeast, LayoutClock::time_point until);
