@@ -225,17 +225,22 @@ bool WaitGame(pid_t pid, int timeoutMs, int* status)
     }
 }
 
-// Sends the game SIGTERM, waits up to timeoutMs, then kills it.
-void StopGame(pid_t game, int timeoutMs, int* status)
+// For a game that did not end on SIGTERM.
+void KillGame(pid_t game, int* status)
 {
-    kill(game, SIGTERM);
-    if (WaitGame(game, timeoutMs, status))
-        return;
     Say("plaza: the game did not end on SIGTERM, killing it");
     kill(game, SIGKILL);
     while (waitpid(game, status, 0) < 0 && errno == EINTR)
     {
     }
+}
+
+// Sends the game SIGTERM, waits up to timeoutMs, then kills it.
+void StopGame(pid_t game, int timeoutMs, int* status)
+{
+    kill(game, SIGTERM);
+    if (!WaitGame(game, timeoutMs, status))
+        KillGame(game, status);
 }
 
 struct Options
@@ -507,11 +512,7 @@ int StopSession(Session& session, pid_t game, bool gameEnded, int exitTimeout)
         }
         else
         {
-            Say("plaza: the game did not end on SIGTERM, killing it");
-            kill(game, SIGKILL);
-            while (waitpid(game, &status, 0) < 0 && errno == EINTR)
-            {
-            }
+            KillGame(game, &status);
         }
     }
     session.link.Close();
